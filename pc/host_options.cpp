@@ -1,0 +1,95 @@
+#include "pc/host_options.h"
+
+#include "pc/chip_presets.h"
+
+namespace pc {
+
+namespace {
+
+bool take_value(const std::string& arg, const std::string& name, std::string& value)
+{
+    std::string prefix = name + "=";
+    if (arg.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    value = arg.substr(prefix.size());
+    return true;
+}
+
+}  // namespace
+
+bool parse_host_options(int argc, char** argv, HostOptions& options, std::string& error)
+{
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.compare(0, 2, "--") != 0)
+            break;
+        std::string value;
+        if (arg == "--") {
+            ++i;
+            break;
+        } else if (arg == "--boot") {
+            options.boot = true;
+        } else if (arg == "--help") {
+            options.help = true;
+        } else if (take_value(arg, "--machine", value)) {
+            if (value.empty()) {
+                error = "--machine needs a directory";
+                return false;
+            }
+            options.machine_dir = value;
+        } else if (take_value(arg, "--chip", value)) {
+            if (value.empty()) {
+                error = "--chip needs a preset name or XX=YY,... (see --help)";
+                return false;
+            }
+            options.chip = value;
+        } else {
+            error = "unknown option " + arg + " (see --help)";
+            return false;
+        }
+    }
+    for (; i < argc; ++i)
+        options.dos_args.push_back(argv[i]);
+    if (options.boot && !options.dos_args.empty()) {
+        error = "--boot takes no DOS arguments";
+        return false;
+    }
+    return true;
+}
+
+std::string host_help_text()
+{
+    std::string text =
+        "usage: vrateset [HOST OPTIONS] [DOS ARGUMENTS]\n"
+        "\n"
+        "Runs VRATESET on an emulated PC with a Q7 graphics chip.\n"
+        "\n"
+        "DOS forms (as on the real machine):\n"
+        "  vrateset RES RATE   set the refresh rate index RATE (0-5) of RES (640, 800, 1024, 1280)\n"
+        "  vrateset WORD       write a refresh register word (1-4 hex digits); AUTOEXEC.BAT uses this\n"
+        "  vrateset /?         the usage text of the detected chip family (also -?, /h, -h)\n"
+        "  vrateset            the interactive selection screen\n"
+        "  Exit codes: 0 usage or nothing saved, 1 invalid rate, 2 new rate set, 3 no chip or bad input.\n"
+        "\n"
+        "Host options (before the DOS arguments; \"--\" ends them):\n"
+        "  --machine=DIR  the emulated PC's directory: DIR/C is drive C:, DIR/chip the chip's\n"
+        "                 registers; created on first use (default $XDG_STATE_HOME/vrateset,\n"
+        "                 else ~/.local/state/vrateset)\n"
+        "  --chip=SPEC    install a chip afresh: a preset name, or register values in hex such as\n"
+        "                 30=e1,2e=11,2f=40,52=27,41=85 (registers not named are 0)\n"
+        "  --boot         power-cycle the machine and run the lines of C:\\AUTOEXEC.BAT that call\n"
+        "                 VRATESET, as DOS does at boot\n"
+        "  --help         this text\n"
+        "  Exit code 64: a bad host option or an unusable machine directory.\n"
+        "\n"
+        "Chip presets:\n";
+    for (const ChipPreset& preset : chip_presets()) {
+        std::string name = preset.name;
+        name.resize(18, ' ');
+        text += "  " + name + preset.description + (preset.name == std::string(default_chip_preset()) ? " (default)" : "") + "\n";
+    }
+    return text;
+}
+
+}  // namespace pc

@@ -1,0 +1,23 @@
+// Options of the Linux program; they come before the DOS arguments and begin with "--".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct HostOptions {
+    std::string machine_dir;             // "" = the default machine
+    std::optional<std::string> chip;     // install this chip afresh
+    bool boot = false;
+    bool help = false;
+    std::vector<std::string> dos_args;   // what the DOS program gets after its path
+};
+
+// False with `error` set for an unknown or malformed option.
+bool parse_host_options(int argc, char** argv, HostOptions& options, std::string& error);
+
+std::string host_help_text();
+
+}  // namespace pc

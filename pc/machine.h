@@ -1,0 +1,49 @@
+// The emulated PC: its devices, reached through ports, interrupts and drive C:.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/crtc.h"
+#include "pc/dos_drive.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
+#include "pc/video_bios.h"
+#include "platform/interrupts.h"
+
+namespace pc {
+
+struct PortAccess {
+    bool write;
+    uint16_t port;
+    uint8_t value;
+
+    bool operator==(const PortAccess& o) const
+    {
+        return write == o.write && port == o.port && value == o.value;
+    }
+};
+
+class Machine {
+public:
+    Crtc crtc;
+    VideoBios video_bios;
+    MouseDriver mouse;
+    Keyboard keyboard;
+    DosDrive drive_c;
+    bool interrupts_enabled = true;
+    std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);   // the first megabyte
+
+    uint8_t read_memory(uint16_t segment, uint16_t offset) const;
+    void write_memory(uint16_t segment, uint16_t offset, uint8_t value);
+
+    // Every port access in order, while `trace_ports` is set.
+    bool trace_ports = false;
+    std::vector<PortAccess> port_trace;
+
+    uint8_t port_in(uint16_t port);
+    void port_out(uint16_t port, uint8_t value);
+    void interrupt(uint8_t number, CpuRegisters& regs);
+};
+
+}  // namespace pc

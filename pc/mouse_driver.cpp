@@ -1,0 +1,95 @@
+#include "pc/mouse_driver.h"
+
+#include <algorithm>
+
+namespace pc {
+
+namespace {
+enum MouseFunction : uint16_t {
+    RESET = 0x00,
+    SHOW_CURSOR = 0x01,
+    HIDE_CURSOR = 0x02,
+    BUTTON_PRESS_DATA = 0x05,
+    HORIZONTAL_LIMITS = 0x07,
+    VERTICAL_LIMITS = 0x08,
+};
+const uint16_t DRIVER_INSTALLED = 0xFFFF;
+const uint16_t BUTTON_COUNT = 2;
+}  // namespace
+
+void MouseDriver::reset()
+{
+    visibility_ = -1;
+    min_x_ = 0;
+    max_x_ = 639;
+    min_y_ = 0;
+    max_y_ = 479;
+    x_ = 320;
+    y_ = 240;
+    presses_ = 0;
+    press_x_ = press_y_ = 0;
+}
+
+int MouseDriver::clamp_x(int x) const { return std::clamp(x, min_x_, max_x_); }
+int MouseDriver::clamp_y(int y) const { return std::clamp(y, min_y_, max_y_); }
+
+void MouseDriver::move_to(int x, int y)
+{
+    x_ = clamp_x(x);
+    y_ = clamp_y(y);
+}
+
+void MouseDriver::press_left(int x, int y)
+{
+    move_to(x, y);
+    if (presses_ != 0xFFFF)
+        ++presses_;
+    press_x_ = x_;
+    press_y_ = y_;
+}
+
+void MouseDriver::handle(CpuRegisters& regs)
+{
+    if (!installed)
+        return;   // no driver: the interrupt returns what it was given (ax 0 stays 0)
+    switch (regs.ax) {
+    case RESET:
+        reset();
+        regs.ax = DRIVER_INSTALLED;
+        regs.bx = BUTTON_COUNT;
+        break;
+    case SHOW_CURSOR:
+        if (visibility_ < 0)
+            ++visibility_;
+        break;
+    case HIDE_CURSOR:
+        --visibility_;
+        break;
+    case BUTTON_PRESS_DATA:
+        if (regs.bx == 0) {   // left button
+            regs.ax = 0;      // button status: the emulated press is already released
+            regs.bx = presses_;
+            regs.cx = static_cast<uint16_t>(press_x_);
+            regs.dx = static_cast<uint16_t>(press_y_);
+            presses_ = 0;
+        } else {
+            regs.ax = 0;
+            regs.bx = regs.cx = regs.dx = 0;
+        }
+        break;
+    case HORIZONTAL_LIMITS:
+        min_x_ = std::min<int>(regs.cx, regs.dx);
+        max_x_ = std::max<int>(regs.cx, regs.dx);
+        x_ = clamp_x(x_);
+        break;
+    case VERTICAL_LIMITS:
+        min_y_ = std::min<int>(regs.cx, regs.dx);
+        max_y_ = std::max<int>(regs.cx, regs.dx);
+        y_ = clamp_y(y_);
+        break;
+    default:
+        break;   // functions the program does not use
+    }
+}
+
+}  // namespace pc

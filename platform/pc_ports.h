@@ -1,0 +1,66 @@
+// Every I/O port, register index and register value the project touches, named once.
+// Used alike by the program, the graphics library and the emulated PC.
+#ifndef PLATFORM_PC_PORTS_H
+#define PLATFORM_PC_PORTS_H
+
+#include <stdint.h>
+
+// CRT controller (colour addressing)
+const uint16_t CRTC_INDEX = 0x3D4;          // register index
+const uint16_t CRTC_DATA = 0x3D5;           // data of the indexed register
+
+// Last of the standard VGA CRT controller registers; always open.
+const uint8_t CRTC_LAST_STANDARD = 0x18;
+
+// Q7 extended CRT controller registers
+const uint8_t Q7_FIRST_EXTENDED = 0x2D;     // 0x2D..0x3F open while Q7_LOCK1 holds Q7_UNLOCK1
+const uint8_t Q7_DEVICE_ID = 0x2E;          // device identification byte (read-only)
+const uint8_t Q7_REVISION = 0x2F;           // revision byte (read-only)
+const uint8_t Q7_CHIP_ID = 0x30;            // chip identification, upper nibble (read-only)
+const uint8_t Q7_LOCK1 = 0x38;              // first lock register
+const uint8_t Q7_LOCK2 = 0x39;              // second lock register
+const uint8_t Q7_FIRST_SYSTEM = 0x40;       // 0x40..0xFF open while Q7_LOCK2 holds Q7_UNLOCK2
+const uint8_t Q7_REFRESH_HIGH = 0x41;       // refresh word high byte, newer families
+const uint8_t Q7_REFRESH_LOW = 0x52;        // refresh word low byte, every family
+const uint8_t Q7_REFRESH_HIGH_OLD = 0x5B;   // refresh word high byte, older family-0 chips
+
+const uint8_t Q7_UNLOCK1 = 0x48;            // opens 0x2D..0x3F
+const uint8_t Q7_UNLOCK2 = 0xA5;            // opens 0x40..0xFF
+
+// Graphics controller
+const uint16_t GC_INDEX = 0x3CE;
+const uint16_t GC_DATA = 0x3CF;
+const uint8_t GC_SET_RESET = 0x00;          // colour written by set/reset, one bit a plane
+const uint8_t GC_ENABLE_SET_RESET = 0x01;   // planes that take the set/reset colour
+const uint8_t GC_COLOR_COMPARE = 0x02;
+const uint8_t GC_DATA_ROTATE = 0x03;        // rotate count and logical function
+const uint8_t GC_READ_MAP = 0x04;           // plane read by the CPU in read mode 0
+const uint8_t GC_MODE = 0x05;               // write mode, read mode
+const uint8_t GC_MISC = 0x06;
+const uint8_t GC_COLOR_DONT_CARE = 0x07;
+const uint8_t GC_BIT_MASK = 0x08;           // pixels of a byte a write may change
+
+// Sequencer
+const uint16_t SEQ_INDEX = 0x3C4;
+const uint16_t SEQ_DATA = 0x3C5;
+const uint8_t SEQ_MAP_MASK = 0x02;          // planes a CPU write reaches
+
+// DAC
+const uint16_t DAC_WRITE_INDEX = 0x3C8;
+const uint16_t DAC_DATA = 0x3C9;
+
+// Programmable interval timer and system control port
+const uint16_t PIT_CHANNEL2 = 0x42;         // channel 2 counter (speaker tone)
+const uint16_t PIT_COMMAND = 0x43;          // mode/command register
+const uint16_t SYSTEM_CONTROL = 0x61;       // bit 0 gates channel 2, bit 1 feeds the speaker
+const uint8_t SPEAKER_GATE = 0x01;
+const uint8_t SPEAKER_DATA = 0x02;
+
+// Segments of the PC's memory map
+const uint16_t VGA_SEGMENT = 0xA000;        // planar frame buffer of the graphics modes
+
+// Interrupts
+const uint8_t INT_VIDEO = 0x10;             // video BIOS
+const uint8_t INT_MOUSE = 0x33;             // mouse driver
+
+#endif

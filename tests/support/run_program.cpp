@@ -1,0 +1,178 @@
+#include "tests/support/run_program.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+std::string slurp_fd(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    return text;
+}
+
+void remove_tree(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        chmod(path.c_str(), 0755);
+        if (DIR* dir = opendir(path.c_str())) {
+            while (dirent* e = readdir(dir)) {
+                std::string name = e->d_name;
+                if (name != "." && name != "..")
+                    remove_tree(path + "/" + name);
+            }
+            closedir(dir);
+        }
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
+}  // namespace
+
+RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    char out_name[] = "/tmp/vrateset-out-XXXXXX";
+    char err_name[] = "/tmp/vrateset-err-XXXXXX";
+    int out_fd = mkstemp(out_name), err_fd = mkstemp(err_name);
+    int in_fd = open("/dev/null", O_RDONLY);
+    if (out_fd < 0 || err_fd < 0 || in_fd < 0)
+        throw std::runtime_error("cannot make capture files");
+
+    std::vector<std::string> words = {VRATESET_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        environment.push_back(*e);
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
+    pid_t pid;
+    int rc = posix_spawn(&pid, VRATESET_BINARY, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw std::runtime_error("cannot start " VRATESET_BINARY);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    RunResult result;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    lseek(out_fd, 0, SEEK_SET);
+    lseek(err_fd, 0, SEEK_SET);
+    result.out = slurp_fd(out_fd);
+    result.err = slurp_fd(err_fd);
+    close(out_fd);
+    close(err_fd);
+    close(in_fd);
+    unlink(out_name);
+    unlink(err_name);
+    return result;
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void write_text_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TempMachine::TempMachine(const std::string& chip)
+{
+    char name[] = "/tmp/vrateset-machine-XXXXXX";
+    if (mkdtemp(name) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    dir_ = name;
+    // Set the machine up now, so every test starts from an existing machine.
+    std::vector<std::string> args = {option()};
+    if (!chip.empty())
+        args.push_back("--chip=" + chip);
+    args.push_back("/?");
+    run_vrateset(args);
+}
+
+TempMachine::~TempMachine()
+{
+    remove_tree(dir_);
+}
+
+RunResult TempMachine::run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env) const
+{
+    std::vector<std::string> args = {option()};
+    args.insert(args.end(), dos_args.begin(), dos_args.end());
+    return run_vrateset(args, env);
+}
+
+std::string TempMachine::autoexec() const
+{
+    return read_text_file(drive() + "/AUTOEXEC.BAT");
+}
+
+void TempMachine::set_autoexec(const std::string& bytes) const
+{
+    write_text_file(drive() + "/AUTOEXEC.BAT", bytes);
+}
+
+bool TempMachine::autoexec_exists() const
+{
+    struct stat st;
+    return stat((drive() + "/AUTOEXEC.BAT").c_str(), &st) == 0;
+}
+
+std::string TempMachine::chip_file() const
+{
+    return read_text_file(dir_ + "/chip");
+}
+
+std::vector<std::string> TempMachine::drive_files() const
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(drive().c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}

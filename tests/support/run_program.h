@@ -1,0 +1,43 @@
+// Runs the built program as a user would and collects what it did.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int exit_code = -1;   // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with `args` (host options and DOS arguments), standard input empty.
+// `env` entries ("NAME=value") are added to the environment.
+RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+// A machine directory in a fresh temporary folder, removed again on destruction.
+class TempMachine {
+public:
+    explicit TempMachine(const std::string& chip = "");
+    ~TempMachine();
+    TempMachine(const TempMachine&) = delete;
+    TempMachine& operator=(const TempMachine&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string option() const { return "--machine=" + dir_; }
+    std::string drive() const { return dir_ + "/C"; }
+
+    // Runs the program on this machine.
+    RunResult run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env = {}) const;
+
+    std::string autoexec() const;                    // bytes of C:\AUTOEXEC.BAT ("" if absent)
+    void set_autoexec(const std::string& bytes) const;
+    bool autoexec_exists() const;
+    std::string chip_file() const;                   // text of DIR/chip
+    std::vector<std::string> drive_files() const;    // names in the drive's root, sorted
+
+private:
+    std::string dir_;
+};
+
+std::string read_text_file(const std::string& path);
+void write_text_file(const std::string& path, const std::string& text);

@@ -1,0 +1,103 @@
+// Start-up checks and the endings of the program.
+#include "platform/console.h"
+#include "platform/interrupts.h"
+#include "platform/pc_ports.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "vrateset/driver.h"
+#include "vrateset/globals.h"
+
+// Mouse driver and video BIOS functions used on the way out.
+static const uint16_t MOUSE_HIDE_CURSOR = 0x0002;
+static const uint16_t VIDEO_SET_MODE_TEXT = 0x0003;   // set mode 3, 80x25 colour text
+
+void FindName(char* ProgName)
+{
+    uint16_t cut = 0;
+    while (ProgName[cut] != '\0' && ProgName[cut] != '.')
+        ++cut;
+    ProgName[cut] = '\0';
+    // The first character is never taken for the backslash.
+    for (uint16_t p = cut; p > 1; --p) {
+        if (ProgName[p - 1] == '\\') {
+            str_copy(pname, ProgName + p, NAME_SIZE);
+            return;
+        }
+    }
+}
+
+void ErrorCheck(const char* arg)
+{
+    if (arg == 0)
+        return;
+    if (str_cmp(arg, "/?") == 0 || str_cmp(arg, "-?") == 0 || str_cmp(arg, "/h") == 0 ||
+        str_cmp(arg, "-h") == 0)
+        leave(STATUS_USAGE);
+    if (str_len(arg) > 4)
+        leave(STATUS_BAD_INPUT);
+}
+
+void disUsg()
+{
+    con_printf("command line: VRATESET  Res  Refreh-rate\n");
+    con_printf("  Res is one of the following:\n");
+    con_printf("    640 (640x480)\n    800 (800x600)\n    1024(1024x768) \n    1280(1280x1024)\n");
+    con_printf("  Refresh-rate is one of the following:\n");
+    if (ChipID == 0)
+        con_printf("    0 (56hz)\n    1 (60Hz)\n    2 (70Hz)\n    3 (72Hz)\n    4 (75Hz)\n    5 (Int.)\n\n");
+    else
+        con_printf("    0 (60Hz)\n    1 (70Hz)\n    2 (72Hz)\n    3 (75Hz)\n    4 (85Hz)\n    5 (Int.)\n\n");
+}
+
+static const char MOUSE_OR_ARGUMENTS[] = "This program requires that a mouse be installed -or-\n";
+static const char RE_RUN[] = "Please re-run with above command line arguments or install a mouse.\n";
+
+void leave(int16_t status)
+{
+    in.x.ax = MOUSE_HIDE_CURSOR;
+    int86x(INT_MOUSE, &in, &out, &seg);
+    in.x.ax = VIDEO_SET_MODE_TEXT;   // also clears the screen
+    int86x(INT_VIDEO, &in, &out, &seg);
+
+    switch (status) {
+    case STATUS_BAD_INPUT:
+        con_printf("Your input is not valid.\n");
+        disUsg();
+        platform_exit(3);
+    case STATUS_USAGE:
+        disUsg();
+        platform_exit(0);
+    case STATUS_NO_CHIP:
+        con_printf("This program requires a Q7 graphics chip.\n");
+        platform_exit(3);
+    case STATUS_RATE_SET:
+        if (AutoexecFailed)
+            con_printf("AUTOEXEC.BAT could not be updated.\n");
+        con_printf("New refresh rate set.\n");
+        while (kb_hit())
+            kb_getch();
+        platform_exit(2);
+    case STATUS_BAD_RATE:
+        con_printf("Invalid Refresh Rate for Resolution specified!\n\n");
+        con_printf(MOUSE_OR_ARGUMENTS);
+        con_printf("command line parameters are specified.\n\n");
+        con_printf("For Example:   %s X Y\n\n", pname);
+        con_printf("X equals one of the following:\n");
+        con_printf(" 640\n 800\n 1024\n 1280\n\n");
+        con_printf("Y equals one of the following:\n");
+        if (ChipID == 0)
+            con_printf(" 0(56hz)\n 1(60Hz)\n 2(70Hz)\n 3(72Hz)\n 4(75Hz)\n 5(Int.)\n\n");
+        else
+            con_printf(" 0(60hz)\n 1(70Hz)\n 2(72Hz)\n 3(75Hz)\n 4(85Hz)\n 5(Int.)\n\n");
+        con_printf(RE_RUN);
+        platform_exit(1);
+    case STATUS_NO_MOUSE:
+        con_printf(MOUSE_OR_ARGUMENTS);
+        disUsg();
+        con_printf(RE_RUN);
+        platform_exit(0);
+    default:
+        platform_exit(0);
+    }
+}
+

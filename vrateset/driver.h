@@ -1,0 +1,28 @@
+// Program driver: start-up checks, the command-line forms and every ending.
+#ifndef VRATESET_DRIVER_H
+#define VRATESET_DRIVER_H
+
+#include <stdint.h>
+
+// Status numbers of leave: what is printed and the exit code.
+const int16_t STATUS_NO_MOUSE = 0;       // exit 0
+const int16_t STATUS_BAD_RATE = 1;       // exit 1
+const int16_t STATUS_RATE_SET = 2;       // exit 2
+const int16_t STATUS_NO_CHIP = 3;        // exit 3
+const int16_t STATUS_USAGE = 4;          // exit 0
+const int16_t STATUS_BAD_INPUT = 5;      // exit 3
+const int16_t STATUS_NOT_SAVED = 6;      // exit 0, nothing printed
+
+void FindName(char* ProgName);
+void ErrorCheck(const char* arg);
+[[noreturn]] void leave(int16_t status);
+void disUsg();
+
+// 0 after a command-line form wrote the chip; 0xFFFF when no form applies.
+uint16_t CheckArguments(int argc, char** argv);
+void TestDigit(char digit);
+
+void ReadWriteAutoexec();
+uint16_t GetSpace(const char* string);
+
+#endif

@@ -1,0 +1,47 @@
+// The program's shared state: every global declared once, with what it holds.
+#ifndef VRATESET_GLOBALS_H
+#define VRATESET_GLOBALS_H
+
+#include <stdint.h>
+
+#include "platform/interrupts.h"
+
+const uint16_t NAME_SIZE = 128;
+const uint16_t RESOLUTIONS = 6;   // columns: 640, 800, 1024, 1280, 1152, 1600
+const uint16_t RATES = 6;         // rows: rate index 0..5
+const uint16_t RATE_SLOTS = 8;    // slots of an availability row; 6 and 7 always 0
+
+// --- program driver ---
+extern char pname[NAME_SIZE];      // program file name, no directory or extension (upper case)
+extern int16_t ChipID;             // chip family: -1 none supported, else 0..4
+
+// --- start-up file ---
+extern uint16_t AutoexecFailed;    // 1 when the last AUTOEXEC.BAT update left the file as it was
+
+// --- chip register layer ---
+extern uint8_t SecondReg;          // register holding the refresh word's high byte: 0x5B or 0x41
+extern uint16_t CHIP;              // row marked in the 1600x1200 column (5, or 1 after adjustment)
+extern uint16_t R525b;             // refresh register word: low byte register 0x52, high SecondReg
+extern uint16_t Reg52;             // last byte read from register 0x52
+extern uint16_t Reg5b;             // byte read from register SecondReg at start-up
+// The four fields: masked in place after ReadReg52, field codes 0..7 once shifted down.
+extern uint16_t Set640, Set800, Set1024, Set1280;
+// Selected rate indexes, kept shifted to their field positions (4, 7, 10, 13).
+extern uint16_t i640, i800, i1024, i1280;
+
+// Availability [resolution column][rate index], 1 = offered. The live matrix (built-in
+// contents serve family 0) and the matrices copied over it for families 1..4.
+extern uint16_t AvailableRefresh[RESOLUTIONS][RATE_SLOTS];
+extern const uint16_t AvailableRef_J40[RESOLUTIONS][RATE_SLOTS];
+extern const uint16_t AvailableRef_W27[RESOLUTIONS][RATE_SLOTS];
+extern const uint16_t AvailableRef_KALDO[RESOLUTIONS][RATE_SLOTS];
+
+// --- selection screen ---
+extern uint16_t ButtonState[RATES][RESOLUTIONS];   // [row][column]: 0 raised, 1 selected, 2 not offered
+extern uint16_t setting[RESOLUTIONS][RATES];       // [column][row]: rate index a button stands for
+
+// --- BIOS and mouse calls ---
+extern union REGS in, out, sav;   // inputs; results; results of hide-cursor calls that must not touch out
+extern struct SREGS seg;          // segment registers of the calls; never set, stays zero
+
+#endif

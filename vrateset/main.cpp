@@ -1,0 +1,32 @@
+// The program's start-up sequence.
+#include "platform/system.h"
+#include "vrateset/chip.h"
+#include "vrateset/driver.h"
+#include "vrateset/globals.h"
+#include "vrateset/screen.h"
+
+int main(int argc, char** argv)
+{
+    platform_start(&argc, &argv);
+
+    FindName(argv[0]);
+    unlock_chip();
+    ChipID = CheckID();
+    if (ChipID == -1)
+        leave(STATUS_NO_CHIP);
+    ErrorCheck(argc > 1 ? argv[1] : 0);
+    SelectAvailability();
+    ReadReg52();
+
+    uint16_t read = CheckArguments(argc, argv);
+    if (read != 0xFFFF) {
+        ReadWriteAutoexec();
+        leave(STATUS_RATE_SET);
+    }
+
+    if (RunSelectionScreen()) {
+        ReadWriteAutoexec();
+        leave(STATUS_RATE_SET);
+    }
+    leave(STATUS_NOT_SAVED);
+}

@@ -1,0 +1,41 @@
+// The refresh register word: register 0x52 (low byte) and SecondReg (high byte).
+//   bits 0-3   register 0x52's own low nibble, carried through
+//   bits 4-6   640x480 field     bits 7-9   800x600 field (straddles both registers)
+//   bits 10-12 1024x768 field    bits 13-15 1280x1024 field
+#include "platform/pc_ports.h"
+#include "vrateset/chip.h"
+#include "vrateset/globals.h"
+
+void ReadReg52()
+{
+    Reg52 = ReadReg(Q7_REFRESH_LOW);
+    R525b = Reg52;
+    Reg5b = ReadReg(SecondReg);
+    R525b = uint16_t(R525b | (Reg5b << 8));
+    Set1280 = R525b & 0xE000;
+    Set1024 = R525b & 0x1C00;
+    Set800 = R525b & 0x0380;
+    Set640 = R525b & 0x0070;
+}
+
+// Writes the word: register 0x52 first, then all eight bits of SecondReg.
+static void WriteWord()
+{
+    WriteReg(Q7_REFRESH_LOW, R525b & 0xFF);
+    WriteReg(SecondReg, R525b >> 8);
+}
+
+void UpDate52(uint16_t value)
+{
+    Reg52 = ReadReg(Q7_REFRESH_LOW);
+    R525b = uint16_t((Reg52 & 0x000F) | (value & 0xFFF0));
+    WriteWord();
+}
+
+void Write525b()
+{
+    Reg52 = ReadReg(Q7_REFRESH_LOW) & 0x0F;
+    Set525b();
+    R525b = uint16_t((Set1280 << 13) | (Set1024 << 10) | (Set800 << 7) | (Set640 << 4) | Reg52);
+    WriteWord();
+}
