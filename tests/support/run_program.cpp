@@ -1,5 +1,7 @@
 #include "tests/support/run_program.h"
 
+#include "tests/support/files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,8 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -100,19 +100,6 @@ RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<s
     unlink(out_name);
     unlink(err_name);
     return result;
-}
-
-std::string read_text_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_text_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 TempMachine::TempMachine(const std::string& chip)

@@ -38,6 +38,3 @@ public:
 private:
     std::string dir_;
 };
-
-std::string read_text_file(const std::string& path);
-void write_text_file(const std::string& path, const std::string& text);
