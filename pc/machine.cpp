@@ -57,6 +57,8 @@ void Machine::write_memory(uint16_t segment, uint16_t offset, uint8_t value)
 
 void Machine::interrupt(uint8_t number, CpuRegisters& regs)
 {
+    if (trace_interrupts)
+        interrupt_trace.emplace_back(number, regs.ax);
     switch (number) {
     case INT_VIDEO:
         video_bios.handle(regs);

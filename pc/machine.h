@@ -37,9 +37,12 @@ public:
     uint8_t read_memory(uint16_t segment, uint16_t offset) const;
     void write_memory(uint16_t segment, uint16_t offset, uint8_t value);
 
-    // Every port access in order, while `trace_ports` is set.
+    // Every port access in order, while `trace_ports` is set; likewise every interrupt
+    // (number and AX on entry).
     bool trace_ports = false;
     std::vector<PortAccess> port_trace;
+    bool trace_interrupts = false;
+    std::vector<std::pair<uint8_t, uint16_t>> interrupt_trace;
 
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);

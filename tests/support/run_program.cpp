@@ -4,7 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,7 +50,8 @@ void remove_tree(const std::string& path)
 
 }  // namespace
 
-RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env)
+RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                        long file_size_limit)
 {
     char out_name[] = "/tmp/vrateset-out-XXXXXX";
     char err_name[] = "/tmp/vrateset-err-XXXXXX";
@@ -66,25 +67,33 @@ RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<s
         argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e)
-        environment.push_back(*e);
-    environment.insert(environment.end(), env.begin(), env.end());
+    // The given entries replace inherited ones of the same name.
+    auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> environment = env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return name_of(x) == name_of(entry); }))
+            environment.push_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-    pid_t pid;
-    int rc = posix_spawn(&pid, VRATESET_BINARY, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        throw std::runtime_error("cannot start " VRATESET_BINARY);
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot fork");
+    if (pid == 0) {
+        dup2(in_fd, STDIN_FILENO);
+        dup2(out_fd, STDOUT_FILENO);
+        dup2(err_fd, STDERR_FILENO);
+        if (file_size_limit >= 0) {
+            rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execve(VRATESET_BINARY, argv.data(), envp.data());
+        _exit(127);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
 
@@ -121,11 +130,12 @@ TempMachine::~TempMachine()
     remove_tree(dir_);
 }
 
-RunResult TempMachine::run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env) const
+RunResult TempMachine::run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env,
+                           long file_size_limit) const
 {
     std::vector<std::string> args = {option()};
     args.insert(args.end(), dos_args.begin(), dos_args.end());
-    return run_vrateset(args, env);
+    return run_vrateset(args, env, file_size_limit);
 }
 
 std::string TempMachine::autoexec() const

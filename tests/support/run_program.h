@@ -11,8 +11,10 @@ struct RunResult {
 };
 
 // Runs the program with `args` (host options and DOS arguments), standard input empty.
-// `env` entries ("NAME=value") are added to the environment.
-RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// `env` entries ("NAME=value") are added to the environment; a `file_size_limit` of 0 or
+// more bytes caps every file the program writes, as a full disk would.
+RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                       long file_size_limit = -1);
 
 // A machine directory in a fresh temporary folder, removed again on destruction.
 class TempMachine {
@@ -27,7 +29,8 @@ public:
     std::string drive() const { return dir_ + "/C"; }
 
     // Runs the program on this machine.
-    RunResult run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env = {}) const;
+    RunResult run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env = {},
+                  long file_size_limit = -1) const;
 
     std::string autoexec() const;                    // bytes of C:\AUTOEXEC.BAT ("" if absent)
     void set_autoexec(const std::string& bytes) const;

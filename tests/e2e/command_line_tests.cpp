@@ -1,0 +1,180 @@
+// The DOS command-line forms, run as a user runs them: build/vrateset on a machine directory.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "pc/register_image.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+const std::string USAGE_HEAD =
+    "command line: VRATESET  Res  Refreh-rate\n"
+    "  Res is one of the following:\n"
+    "    640 (640x480)\n    800 (800x600)\n    1024(1024x768) \n    1280(1280x1024)\n"
+    "  Refresh-rate is one of the following:\n";
+const std::string USAGE_FAMILY0 =
+    USAGE_HEAD + "    0 (56hz)\n    1 (60Hz)\n    2 (70Hz)\n    3 (72Hz)\n    4 (75Hz)\n    5 (Int.)\n\n";
+const std::string USAGE_OTHERS =
+    USAGE_HEAD + "    0 (60Hz)\n    1 (70Hz)\n    2 (72Hz)\n    3 (75Hz)\n    4 (85Hz)\n    5 (Int.)\n\n";
+const std::string MOUSE = "This program requires that a mouse be installed -or-\n";
+const std::string RE_RUN = "Please re-run with above command line arguments or install a mouse.\n";
+const std::string SET = "New refresh rate set.\n";
+const std::string NOT_VALID = "Your input is not valid.\n";
+
+std::string bad_rate_block(bool family0)
+{
+    return "Invalid Refresh Rate for Resolution specified!\n\n" + MOUSE + "command line parameters are specified.\n\n" +
+           "For Example:   VRATESET X Y\n\n" + "X equals one of the following:\n" + " 640\n 800\n 1024\n 1280\n\n" +
+           "Y equals one of the following:\n" +
+           (family0 ? " 0(56hz)\n 1(60Hz)\n 2(70Hz)\n 3(72Hz)\n 4(75Hz)\n 5(Int.)\n\n"
+                    : " 0(60hz)\n 1(70Hz)\n 2(72Hz)\n 3(75Hz)\n 4(85Hz)\n 5(Int.)\n\n") +
+           RE_RUN;
+}
+
+pc::RegisterImage chip_of(const TempMachine& m)
+{
+    pc::RegisterImage image{};
+    std::string error;
+    EXPECT_TRUE(pc::parse_register_file(m.chip_file(), image, error)) << error;
+    return image;
+}
+
+uint16_t word_of(const TempMachine& m, uint8_t high = 0x41)
+{
+    pc::RegisterImage r = chip_of(m);
+    return uint16_t(r[0x52] | (r[high] << 8));
+}
+
+}  // namespace
+
+// Default chip: family 1, register 0x52 = 0x27, register 0x41 = 0x85 (word 0x8527: codes
+// 2, 2, 1, 4 = rate indexes 3, 2, 5, 0).
+struct FormCase {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out;
+    uint16_t word;   // the refresh word afterwards
+};
+
+class CommandLineForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(CommandLineForms, MessageExitCodeAndChip)
+{
+    const FormCase& c = GetParam();
+    TempMachine m;
+    std::string before = m.autoexec();
+
+    RunResult r = m.run(c.args);
+
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(word_of(m), c.word);
+    char line[32];
+    std::snprintf(line, sizeof line, "\r\nVRATESET %x", c.word);
+    EXPECT_EQ(m.autoexec(), c.exit_code == 2 ? before + line : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineForms,
+    ::testing::Values(
+        FormCase{{"/?"}, 0, USAGE_OTHERS, 0x8527}, FormCase{{"-?"}, 0, USAGE_OTHERS, 0x8527},
+        FormCase{{"/h"}, 0, USAGE_OTHERS, 0x8527}, FormCase{{"-h", "800", "3"}, 0, USAGE_OTHERS, 0x8527},
+        FormCase{{"/H"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527},
+        FormCase{{"-H", "1"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527},
+        FormCase{{"/help"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527},
+        FormCase{{"15a3c"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527},
+        FormCase{{"5a3c"}, 2, SET, 0x5a37}, FormCase{{"640"}, 2, SET, 0x0647},
+        FormCase{{"ffff"}, 2, SET, 0xfff7}, FormCase{{"FFFF"}, 2, SET, 0xfff7},
+        FormCase{{"5a3g"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527}, FormCase{{""}, 3, NOT_VALID + USAGE_OTHERS, 0x8527},
+        // 640 rate 3 -> code 2 unchanged; 1024 index 5 is written back as code 0.
+        FormCase{{"640", "3"}, 2, SET, 0x8127}, FormCase{{"0640", "3"}, 2, SET, 0x8127},
+        FormCase{{"640", "0"}, 2, SET, 0x8107}, FormCase{{"640", "3x"}, 2, SET, 0x8127},
+        FormCase{{"800", "3"}, 2, SET, 0x81a7}, FormCase{{"1024", "4"}, 2, SET, 0x9527},
+        FormCase{{"1280", "5"}, 2, SET, 0x4127}, FormCase{{"800", "1"}, 2, SET, 0x8127},
+        FormCase{{"640", "6"}, 1, bad_rate_block(false), 0x8527},
+        FormCase{{"640", "a"}, 1, bad_rate_block(false), 0x8527},
+        FormCase{{"640", "x"}, 1, bad_rate_block(false), 0x8527},
+        FormCase{{"640", ""}, 1, bad_rate_block(false), 0x8527},
+        FormCase{{"640", "10003"}, 1, bad_rate_block(false), 0x8527},
+        FormCase{{"700", "3"}, 0, MOUSE + USAGE_OTHERS + RE_RUN, 0x8527},
+        FormCase{{"64a", "3"}, 0, MOUSE + USAGE_OTHERS + RE_RUN, 0x8527},
+        FormCase{{"700", "9"}, 1, bad_rate_block(false), 0x8527},
+        FormCase{{"6g0", "9"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527}));
+
+TEST(CommandLine, FamilyZeroListsFiftySixHertzAsRateZero)
+{
+    TempMachine m("family0-c0");
+    EXPECT_EQ(m.run({"/?"}).out, USAGE_FAMILY0);
+    RunResult r = m.run({"640", "9"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, bad_rate_block(true));
+    EXPECT_EQ(m.run({"700", "1"}).out, MOUSE + USAGE_FAMILY0 + RE_RUN);
+}
+
+TEST(CommandLine, RateWithoutACodeKeepsTheFieldAndStillSucceeds)
+{
+    // Family 0 (register 0x5B): 0x0b15 = 640 code 1; "56Hz" (index 0) has no code at 640x480.
+    TempMachine m("family0-c0");
+    RunResult r = m.run({"640", "0"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, SET);
+    EXPECT_EQ(word_of(m, 0x5b) & 0x0070, 0x0010);
+}
+
+TEST(CommandLine, WithoutASupportedChipEveryFormEndsWithStatusThree)
+{
+    TempMachine m("no-q7");
+    for (std::vector<std::string> args : {std::vector<std::string>{"/?"}, {"800", "3"}, {"5a3c"}, {}}) {
+        RunResult r = m.run(args);
+        EXPECT_EQ(r.exit_code, 3);
+        EXPECT_EQ(r.out, "This program requires a Q7 graphics chip.\n");
+    }
+    EXPECT_EQ(chip_of(m)[0x52], 0);
+}
+
+TEST(CommandLine, EveryPresetChipTakesARateAndReadsItBack)
+{
+    struct Case {
+        const char* chip;
+        uint8_t high;
+    };
+    for (Case c : {Case{"family1-rev80", 0x41}, Case{"family2", 0x41}, Case{"family3", 0x41}, Case{"family4", 0x41},
+                   Case{"family0-d0", 0x5b}, Case{"family0-e0-old", 0x5b}, Case{"family0-e0-rev", 0x41},
+                   Case{"family0-e0-b0", 0x41}, Case{"family0-e0-f0", 0x41}, Case{"family0-e0-other", 0x41}}) {
+        TempMachine m(c.chip);
+        EXPECT_EQ(m.run({"1280", "3"}).exit_code, 2) << c.chip;
+        uint16_t word = word_of(m, c.high);
+        EXPECT_EQ(m.run({"abcd"}).exit_code, 2) << c.chip;
+        EXPECT_EQ(word_of(m, c.high) & 0xFFF0, 0xabc0) << c.chip;
+        EXPECT_NE(word, 0) << c.chip;
+    }
+}
+
+TEST(CommandLine, ThreeOrMoreArgumentsStartTheInteractiveMode)
+{
+    TempMachine m;
+    RunResult r = m.run({"/x", "1", "2"});
+    EXPECT_EQ(r.exit_code, 69) << "the selection screen is not in this version yet";
+    EXPECT_EQ(word_of(m), 0x8527);
+}
+
+TEST(CommandLine, RepeatedRunsKeepTheLinesUpToDate)
+{
+    TempMachine m;
+    // The first program line has a redirection without a backslash: it is the program's line
+    // and loses what followed the word; the second carries a backslash after the name.
+    m.set_autoexec("@ECHO OFF\r\nC:\\UTIL\\VRATESET 1234 >NUL\r\nVRATESET 1 >C:\\LOG\r\n");
+    EXPECT_EQ(m.run({"800", "3"}).exit_code, 2);
+    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81a7\r\nVRATESET 1 >C:\\LOG\r\n");
+    EXPECT_EQ(m.run({"640", "4"}).exit_code, 2);
+    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81b7\r\nVRATESET 1 >C:\\LOG\r\n");
+
+    m.set_autoexec("PATH C:\\DOS");
+    EXPECT_EQ(m.run({"640", "3"}).exit_code, 2);
+    EXPECT_EQ(m.autoexec(), "PATH C:\\DOS\r\nVRATESET 81a7") << "appended after a last line without line end";
+    EXPECT_EQ(m.run({"640", "4"}).exit_code, 2);
+    EXPECT_EQ(m.autoexec(), "PATH C:\\DOS\r\nVRATESET 81b7\r\n");
+}

@@ -1,0 +1,100 @@
+// Every ending of the program: screen reset, message and exit code.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/host_machine.h"
+#include "tests/support/machine_fixture.h"
+#include "vrateset/driver.h"
+#include "vrateset/globals.h"
+
+namespace {
+
+// At exit: the interrupts the program issued and whether keys were left waiting, on stderr
+// after what the program printed (its standard output is sent there too).
+void report_machine()
+{
+    pc::Machine& m = host::machine();
+    for (auto [number, ax] : m.interrupt_trace)
+        std::fprintf(stderr, "[int %02x ax=%04x]", number, ax);
+    std::fprintf(stderr, "[keys %s]", m.keyboard.hit() ? "waiting" : "none");
+}
+
+// Runs leave(status) in a death-test child with a key waiting and the output gathered on stderr.
+void leave_with_report(int16_t status, int16_t chip_id)
+{
+    ChipID = chip_id;
+    std::snprintf(pname, sizeof pname, "VRATESET");
+    host::machine().keyboard.press('a');
+    host::machine().keyboard.press(27);
+    host::machine().trace_interrupts = true;
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::atexit(report_machine);
+    leave(status);
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+const std::string RESET = "[int 33 ax=0002][int 10 ax=0003]";   // hide the cursor, then text mode 3
+const std::string USAGE_START = "command line: VRATESET  Res  Refreh-rate\n";
+
+}  // namespace
+
+class LeaveTest : public MachineTest {};
+
+TEST_F(LeaveTest, EachStatusPrintsItsMessageAndExitsWithItsCode)
+{
+    struct Case {
+        int16_t status;
+        int exit_code;
+        std::string starts;   // start of the output
+        std::string ends;     // end of the output, machine report included
+    };
+    const Case cases[] = {
+        {0, 0, "This program requires that a mouse be installed -or-\n" + USAGE_START,
+         "Please re-run with above command line arguments or install a mouse.\n" + RESET + "[keys waiting]"},
+        {1, 1, "Invalid Refresh Rate for Resolution specified!\n\n",
+         "For Example:   VRATESET X Y\n\n"},
+        {2, 2, "New refresh rate set.\n" + RESET + "[keys none]", ""},
+        {3, 3, "This program requires a Q7 graphics chip.\n" + RESET + "[keys waiting]", ""},
+        {4, 0, USAGE_START, "    5 (Int.)\n\n" + RESET + "[keys waiting]"},
+        {5, 3, "Your input is not valid.\n" + USAGE_START, ""},
+        {6, 0, RESET + "[keys waiting]", ""},
+        {7, 0, RESET + "[keys waiting]", ""},
+        {-1, 0, RESET + "[keys waiting]", ""},
+    };
+    for (const Case& c : cases) {
+        std::string pattern = "^" + escaped(c.starts);
+        if (!c.ends.empty())
+            pattern += ".*" + escaped(c.ends);
+        EXPECT_EXIT(leave_with_report(c.status, 1), ::testing::ExitedWithCode(c.exit_code), pattern)
+            << "status " << c.status;
+    }
+}
+
+TEST_F(LeaveTest, RateListsFollowTheChipFamily)
+{
+    EXPECT_EXIT(leave_with_report(4, 0), ::testing::ExitedWithCode(0), escaped("    0 (56hz)\n    1 (60Hz)\n"));
+    EXPECT_EXIT(leave_with_report(4, 3), ::testing::ExitedWithCode(0), escaped("    4 (85Hz)\n    5 (Int.)\n"));
+    EXPECT_EXIT(leave_with_report(1, 0), ::testing::ExitedWithCode(1), escaped(" 0(56hz)\n 1(60Hz)\n"));
+    EXPECT_EXIT(leave_with_report(1, 2), ::testing::ExitedWithCode(1), escaped(" 0(60hz)\n 1(70Hz)\n"));
+}
+
+TEST_F(LeaveTest, AFailedStartUpFileUpdateIsSaidBeforeTheRateIsReportedSet)
+{
+    AutoexecFailed = 1;
+    EXPECT_EXIT(leave_with_report(2, 1), ::testing::ExitedWithCode(2),
+                "^" + escaped("AUTOEXEC.BAT could not be updated.\nNew refresh rate set.\n"));
+}
