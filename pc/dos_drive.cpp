@@ -1,5 +1,7 @@
 #include "pc/dos_drive.h"
 
+#include "pc/host_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,16 +69,6 @@ bool owner_may_write(const std::string& path)
 std::string folder_of(const std::string& path)
 {
     return path.substr(0, path.rfind('/'));
-}
-
-bool write_all_synced_folder(const std::string& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    bool ok = fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -229,7 +221,7 @@ bool DosDrive::replace(const std::string& from, const std::string& to)
         return false;
     if (std::rename(source.c_str(), target.c_str()) != 0)
         return false;
-    return write_all_synced_folder(folder_of(target));
+    return sync_folder(folder_of(target));
 }
 
 bool DosDrive::remove(const std::string& dos_path)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "pc/host_files.h"
 #include "pc/machine.h"
 #include "pc/register_image.h"
 
@@ -50,11 +51,5 @@ private:
     bool install_chip(const RegisterImage& chip, bool new_machine, std::string& error);
     bool load_image(const std::string& file, RegisterImage& image, std::string& error) const;
 };
-
-// Writes `text` to `path` through a temporary file and a rename, so that the file holds
-// either its old or its new text whatever happens.
-bool write_file_atomically(const std::string& path, const std::string& text, std::string& error);
-
-bool read_file(const std::string& path, std::string& text);
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 #include "tests/support/machine_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "pc/chip_presets.h"
@@ -47,6 +48,18 @@ void MachineTest::SetUp()
 void MachineTest::TearDown()
 {
     host::attach(nullptr);
+    if (!temp_drive_.empty())
+        std::system(("chmod -R u+w " + temp_drive_ + " 2>/dev/null; rm -rf " + temp_drive_).c_str());
+}
+
+std::string MachineTest::use_temp_drive()
+{
+    char name[] = "/tmp/vrateset-drive-XXXXXX";
+    if (mkdtemp(name) == nullptr)
+        ADD_FAILURE() << "cannot make a temporary folder";
+    temp_drive_ = name;
+    machine.drive_c = pc::DosDrive(temp_drive_);
+    return temp_drive_;
 }
 
 void MachineTest::install_chip(const std::string& spec)

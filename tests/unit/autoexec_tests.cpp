@@ -17,18 +17,9 @@ protected:
     void SetUp() override
     {
         MachineTest::SetUp();
-        char name[] = "/tmp/vrateset-drive-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        drive = name;
-        machine.drive_c = pc::DosDrive(drive);
+        drive = use_temp_drive();
         std::snprintf(pname, sizeof pname, "VRATESET");
         R525b = 0x3a5c;
-    }
-    void TearDown() override
-    {
-        chmod(drive.c_str(), 0755);
-        system(("rm -rf " + drive).c_str());
-        MachineTest::TearDown();
     }
     std::string path() const { return drive + "/AUTOEXEC.BAT"; }
     // Updates a file holding `before` and returns what it holds afterwards.

@@ -87,15 +87,7 @@ protected:
     void SetUp() override
     {
         MachineTest::SetUp();
-        char name[] = "/tmp/vrateset-text-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        drive = name;
-        machine.drive_c = pc::DosDrive(drive);
-    }
-    void TearDown() override
-    {
-        system(("rm -rf " + drive).c_str());
-        MachineTest::TearDown();
+        drive = use_temp_drive();
     }
     std::vector<std::string> pieces(const std::string& bytes, uint16_t size)
     {
