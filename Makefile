@@ -6,7 +6,8 @@
 
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
-PACKAGES := cmake ninja-build g++ libgtest-dev
+PACKAGES := cmake ninja-build g++ libgtest-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux \
+            xvfb xdotool x11-apps
 ARGS ?=
 
 .PHONY: all deps build test run bench clean

@@ -32,6 +32,13 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
             options.boot = true;
         } else if (arg == "--help") {
             options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--no-mouse") {
+            options.no_mouse = true;
+        } else if (take_value(arg, "--events", value)) {
+            options.events = value;
+            options.headless = true;
         } else if (take_value(arg, "--machine", value)) {
             if (value.empty()) {
                 error = "--machine needs a directory";
@@ -69,7 +76,7 @@ std::string host_help_text()
         "  vrateset RES RATE   set the refresh rate index RATE (0-5) of RES (640, 800, 1024, 1280)\n"
         "  vrateset WORD       write a refresh register word (1-4 hex digits); AUTOEXEC.BAT uses this\n"
         "  vrateset /?         the usage text of the detected chip family (also -?, /h, -h)\n"
-        "  vrateset            the interactive selection screen\n"
+        "  vrateset            the interactive selection screen (a window, or headless)\n"
         "  Exit codes: 0 usage or nothing saved, 1 invalid rate, 2 new rate set, 3 no chip or bad input.\n"
         "\n"
         "Host options (before the DOS arguments; \"--\" ends them):\n"
@@ -80,8 +87,15 @@ std::string host_help_text()
         "                 30=e1,2e=11,2f=40,52=27,41=85 (registers not named are 0)\n"
         "  --boot         power-cycle the machine and run the lines of C:\\AUTOEXEC.BAT that call\n"
         "                 VRATESET, as DOS does at boot\n"
+        "  --headless     no window, even where a display is available\n"
+        "  --events=SCRIPT  headless, with input from a script of actions separated by ';':\n"
+        "                 click X Y | key esc | key C (one character) | shot FILE.png\n"
+        "                 each is delivered when the program next waits for input; exit code 125\n"
+        "                 when the script runs out while it still waits (nothing written)\n"
+        "  --no-mouse     start the machine without a mouse driver\n"
         "  --help         this text\n"
-        "  Exit code 64: a bad host option or an unusable machine directory.\n"
+        "  Exit code 64: a bad host option or an unusable machine directory; 130: the window was\n"
+        "  closed (nothing written).\n"
         "\n"
         "Chip presets:\n";
     for (const ChipPreset& preset : chip_presets()) {

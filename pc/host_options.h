@@ -12,6 +12,9 @@ struct HostOptions {
     std::optional<std::string> chip;     // install this chip afresh
     bool boot = false;
     bool help = false;
+    bool headless = false;               // no window: events come from `events`
+    std::optional<std::string> events;   // event script (implies headless)
+    bool no_mouse = false;               // start the machine without a mouse driver
     std::vector<std::string> dos_args;   // what the DOS program gets after its path
 };
 

@@ -1,8 +1,21 @@
 #include "pc/machine.h"
 
+#include <ctime>
+
 #include "platform/pc_ports.h"
 
 namespace pc {
+
+namespace {
+const size_t VGA_WINDOW = 0xA0000, VGA_WINDOW_END = 0xB0000;   // segment 0xA000
+const size_t ROM_START = 0xC0000, ROM_END = 0x100000;
+const uint16_t MOUSE_BUTTON_PRESS_DATA = 0x0005;
+}  // namespace
+
+Machine::Machine()
+{
+    VideoBios::install_fonts(memory.data());
+}
 
 uint8_t Machine::port_in(uint16_t port)
 {
@@ -14,7 +27,13 @@ uint8_t Machine::port_in(uint16_t port)
     case CRTC_DATA:
         value = crtc.read_data();
         break;
+    case SYSTEM_CONTROL:
+        value = speaker.control;
+        ++virtual_us;   // an I/O cycle on the bus
+        break;
     default:
+        if (vga.handles_port(port))
+            value = vga.port_in(port);
         break;
     }
     if (trace_ports)
@@ -33,7 +52,18 @@ void Machine::port_out(uint16_t port, uint8_t value)
     case CRTC_DATA:
         crtc.write_data(value);
         break;
+    case PIT_COMMAND:
+        speaker.command(value);
+        break;
+    case PIT_CHANNEL2:
+        speaker.counter(value);
+        break;
+    case SYSTEM_CONTROL:
+        speaker.set_control(value, virtual_us);
+        break;
     default:
+        if (vga.handles_port(port))
+            vga.port_out(port, value);
         break;
     }
 }
@@ -45,30 +75,49 @@ size_t linear_address(uint16_t segment, uint16_t offset)
 }
 }  // namespace
 
-uint8_t Machine::read_memory(uint16_t segment, uint16_t offset) const
+uint8_t Machine::read_memory(uint16_t segment, uint16_t offset)
 {
-    return memory[linear_address(segment, offset)];
+    size_t address = linear_address(segment, offset);
+    if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
+        return vga.read_memory(uint16_t(address - VGA_WINDOW));
+    return memory[address];
 }
 
 void Machine::write_memory(uint16_t segment, uint16_t offset, uint8_t value)
 {
-    memory[linear_address(segment, offset)] = value;
+    size_t address = linear_address(segment, offset);
+    if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
+        vga.write_memory(uint16_t(address - VGA_WINDOW), value);
+    else if (address < ROM_START || address >= ROM_END)
+        memory[address] = value;
 }
 
 void Machine::interrupt(uint8_t number, CpuRegisters& regs)
 {
     if (trace_interrupts)
         interrupt_trace.emplace_back(number, regs.ax);
+    uint16_t function = regs.ax;
     switch (number) {
-    case INT_VIDEO:
+    case INT_VIDEO: {
+        unsigned sets = video_bios.mode_sets;
         video_bios.handle(regs);
+        if (video_bios.mode_sets != sets && front_end != nullptr)
+            front_end->mode_set(*this);
         break;
+    }
     case INT_MOUSE:
         mouse.handle(regs);
+        if (function == MOUSE_BUTTON_PRESS_DATA && mouse.installed && regs.bx == 0 && front_end != nullptr)
+            front_end->idle(*this);
         break;
     default:
         break;   // an unused vector returns at once
     }
+}
+
+uint32_t Machine::time_of_day()
+{
+    return front_end != nullptr ? front_end->time_of_day(*this) : uint32_t(std::time(nullptr));
 }
 
 }  // namespace pc

@@ -6,8 +6,11 @@
 
 #include "pc/crtc.h"
 #include "pc/dos_drive.h"
+#include "pc/front_end.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
+#include "pc/speaker.h"
+#include "pc/vga.h"
 #include "pc/video_bios.h"
 #include "platform/interrupts.h"
 
@@ -27,14 +30,21 @@ struct PortAccess {
 class Machine {
 public:
     Crtc crtc;
-    VideoBios video_bios;
+    Vga vga;
+    VideoBios video_bios{vga};
     MouseDriver mouse;
     Keyboard keyboard;
+    Speaker speaker;
     DosDrive drive_c;
+    FrontEnd* front_end = nullptr;   // none: input never comes, time is the host's
     bool interrupts_enabled = true;
     std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);   // the first megabyte
+    // Time as the machine's own devices count it: one read of port 0x61 takes 1 us.
+    uint64_t virtual_us = 0;
 
-    uint8_t read_memory(uint16_t segment, uint16_t offset) const;
+    Machine();
+
+    uint8_t read_memory(uint16_t segment, uint16_t offset);
     void write_memory(uint16_t segment, uint16_t offset, uint8_t value);
 
     // Every port access in order, while `trace_ports` is set; likewise every interrupt
@@ -47,6 +57,9 @@ public:
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
     void interrupt(uint8_t number, CpuRegisters& regs);
+
+    // The time of day in seconds, as the program reads it.
+    uint32_t time_of_day();
 };
 
 }  // namespace pc

@@ -22,6 +22,7 @@ public:
     int x() const { return x_; }
     int y() const { return y_; }
     int visibility() const { return visibility_; }
+    uint16_t pending_presses() const { return presses_; }
 
 private:
     int visibility_ = -1;    // the cursor shows while this is 0; hide lowers it, show raises it to 0 at most

@@ -1,19 +1,34 @@
-// Video BIOS (interrupt 0x10): mode set, display on/off.
+// Video BIOS (interrupt 0x10): set mode (3 and 0x12), display off/on, font information,
+// set one DAC register. The font tables live in the BIOS's ROM segment.
 #pragma once
 
 #include <cstdint>
 
+#include "pc/vga.h"
 #include "platform/interrupts.h"
 
 namespace pc {
 
 class VideoBios {
 public:
+    static const uint16_t ROM_SEGMENT = 0xC000;
+    static const uint16_t FONT_8X16_OFFSET = 0x4000;
+    static const uint16_t FONT_8X14_OFFSET = 0x5000;
+    static const uint16_t FONT_8X8_OFFSET = 0x5E00;
+
+    explicit VideoBios(Vga& vga) : vga_(vga) {}
+
     uint8_t mode = 0x03;          // 80x25 colour text at power-on
     bool display_on = true;
     unsigned mode_sets = 0;       // how often a mode was set (a set clears the screen)
 
     void handle(CpuRegisters& regs);
+
+    // Copies the font tables into the ROM area of `memory` (the first megabyte).
+    static void install_fonts(uint8_t* memory);
+
+private:
+    Vga& vga_;
 };
 
 }  // namespace pc

@@ -51,6 +51,11 @@ const uint16_t AvailableRef_KALDO[RESOLUTIONS][RATE_SLOTS] = {
 
 uint16_t ButtonState[RATES][RESOLUTIONS];
 uint16_t setting[RESOLUTIONS][RATES];
+int16_t BLACK = 0, NEWBLUE = 3, GREY = 7, YELLOW = 14, WHITE = 15;
+int16_t BoxSize = 15;
+int16_t BoxFont = 8;
+int16_t mouse = 1;
+uint32_t stime, etime;
 
 union REGS in, out, sav;
 struct SREGS seg;

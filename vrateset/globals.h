@@ -39,6 +39,12 @@ extern const uint16_t AvailableRef_KALDO[RESOLUTIONS][RATE_SLOTS];
 // --- selection screen ---
 extern uint16_t ButtonState[RATES][RESOLUTIONS];   // [row][column]: 0 raised, 1 selected, 2 not offered
 extern uint16_t setting[RESOLUTIONS][RATES];       // [column][row]: rate index a button stands for
+// Colours of the standard 16-colour palette that the screen uses.
+extern int16_t BLACK, NEWBLUE, GREY, YELLOW, WHITE;
+extern int16_t BoxSize;                            // face of a grid button: BoxSize + 1 pixels square
+extern int16_t BoxFont;                            // height of the small text's BIOS font
+extern int16_t mouse;                              // 0 once the mouse driver said it is not there
+extern uint32_t stime, etime;                      // start and latest time of day of a pause, seconds
 
 // --- BIOS and mouse calls ---
 extern union REGS in, out, sav;   // inputs; results; results of hide-cursor calls that must not touch out

@@ -24,7 +24,11 @@ int main(int argc, char** argv)
         leave(STATUS_RATE_SET);
     }
 
-    if (RunSelectionScreen()) {
+    SetVideo();
+    InitialButtonStates();
+    draw_screen();
+    PutCheckMarks();
+    if (CheckMouse()) {
         ReadWriteAutoexec();
         leave(STATUS_RATE_SET);
     }

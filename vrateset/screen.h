@@ -1,11 +1,25 @@
-// The interactive selection screen.
+// The interactive selection screen: layout and buttons, the event loop, the save dialog.
 #ifndef VRATESET_SCREEN_H
 #define VRATESET_SCREEN_H
 
 #include <stdint.h>
 
-// Builds the screen and runs it until the user answers the save question. Returns non-zero
-// for Yes, 0 for No; the chip has been written in both cases.
-uint16_t RunSelectionScreen();
+void SetVideo();
+void InitialButtonStates();
+void draw_screen();
+void PutCheckMarks();
+void button_on(int16_t x1, int16_t y1, int16_t xsize, int16_t ysize);
+void button_off(int16_t x1, int16_t y1, int16_t xsize, int16_t ysize);
+
+// Returns 1 when the user saved with Yes, 0 for No; the chip is written in both cases.
+uint16_t CheckMouse();
+int16_t read_mouse();
+void w_time(int16_t sec);
+
+char AskUser();
+
+// Top-left corner of the face of grid button (column, row).
+inline int16_t GridX(uint16_t column) { return int16_t(85 + 90 * column); }
+inline int16_t GridY(uint16_t row) { return int16_t(160 + 36 * row); }
 
 #endif

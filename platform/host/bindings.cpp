@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/console.h"
 #include "platform/dos_file.h"
@@ -133,6 +132,10 @@ bool dos_delete(const char* path)
 
 void* mem_alloc(uint16_t bytes)
 {
+    // Test hook: a machine whose free memory is this many bytes.
+    const char* limit = std::getenv("VRATESET_TEST_FREE_MEMORY");
+    if (limit != nullptr && bytes > std::strtoul(limit, nullptr, 10))
+        return nullptr;
     return std::malloc(bytes);
 }
 
@@ -153,5 +156,5 @@ int kb_getch()
 
 uint32_t clock_seconds()
 {
-    return uint32_t(std::time(nullptr));
+    return host::machine().time_of_day();
 }

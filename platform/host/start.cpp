@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,8 +12,10 @@
 
 #include "pc/boot.h"
 #include "pc/chip_presets.h"
+#include "pc/headless.h"
 #include "pc/host_options.h"
 #include "pc/machine_dir.h"
+#include "pc/window.h"
 #include "platform/host/host_machine.h"
 #include "platform/system.h"
 
@@ -24,6 +27,7 @@ const char PROGRAM_PATH[] = "C:\\VRATESET.EXE";
 
 pc::Machine the_machine;
 pc::MachineDir* machine_dir = nullptr;   // set once the machine directory is open
+std::unique_ptr<pc::FrontEnd> front_end;
 
 // The DOS command line handed to main; lives for the whole run.
 std::vector<std::string> dos_words;
@@ -108,6 +112,9 @@ void platform_start(int* argc, char*** argv)
         std::fputs(pc::host_help_text().c_str(), stdout);
         std::exit(0);
     }
+    std::vector<pc::Action> actions;
+    if (options.events && !pc::parse_event_script(*options.events, actions, error))
+        fail("bad --events script: " + error);
     std::optional<pc::RegisterImage> chip;
     if (options.chip) {
         pc::RegisterImage image{};
@@ -124,6 +131,16 @@ void platform_start(int* argc, char*** argv)
         fail(error);
     machine_dir = &opened;
     host::attach(&the_machine);
+
+    the_machine.mouse.installed = !options.no_mouse;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+    if (options.headless || !have_display)
+        front_end = std::make_unique<pc::HeadlessFrontEnd>(std::move(actions));
+    else
+        front_end = std::make_unique<pc::WindowFrontEnd>();
+    the_machine.front_end = front_end.get();
 
     if (options.boot)
         boot(argc, argv);

@@ -1,0 +1,23 @@
+// What stands in for the person at the emulated PC: a window, or an event script.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class Machine;
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+
+    // The program waits for input: it asked the mouse driver for presses and there were none.
+    // (Every waiting loop of the program asks the mouse; a key test alone may be a drain.)
+    virtual void idle(Machine& machine) = 0;
+    // The time of day in whole seconds, as the program reads it.
+    virtual uint32_t time_of_day(Machine& machine) = 0;
+    // A video mode was set.
+    virtual void mode_set(Machine&) {}
+};
+
+}  // namespace pc

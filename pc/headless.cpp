@@ -1,0 +1,133 @@
+#include "pc/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+#include "pc/machine.h"
+#include "pc/picture.h"
+
+namespace pc {
+
+namespace {
+
+// A program that keeps polling this often without taking the input it was given is
+// waiting for something else (a key while the dialog is open, say).
+const unsigned POLLS_BEFORE_MOVING_ON = 1000;
+const uint64_t POLL_US = 1000;   // virtual time one poll takes
+
+std::string trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return "";
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+bool parse_action(const std::string& text, Action& action, std::string& error)
+{
+    std::istringstream words(text);
+    std::string verb, extra;
+    words >> verb;
+    if (verb == "click") {
+        action.kind = Action::CLICK;
+        if (!(words >> action.x >> action.y) || (words >> extra) || action.x < 0 || action.x > 639 ||
+            action.y < 0 || action.y > 479) {
+            error = "'" + text + "': expected click X Y with 0 <= X <= 639, 0 <= Y <= 479";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "key") {
+        action.kind = Action::KEY;
+        std::string name = trim(text.substr(3));
+        if (name == "esc")
+            action.key = 27;
+        else if (name == "enter")
+            action.key = 13;
+        else if (name == "space")
+            action.key = ' ';
+        else if (name.size() == 1)
+            action.key = static_cast<unsigned char>(name[0]);
+        else {
+            error = "'" + text + "': expected key esc, key enter, key space or key with one character";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "shot") {
+        action.kind = Action::SHOT;
+        action.file = trim(text.substr(4));
+        if (action.file.empty()) {
+            error = "'" + text + "': expected shot FILE.png";
+            return false;
+        }
+        return true;
+    }
+    error = "'" + text + "': unknown action (click, key or shot)";
+    return false;
+}
+
+}  // namespace
+
+bool parse_event_script(const std::string& script, std::vector<Action>& actions, std::string& error)
+{
+    std::string item;
+    std::istringstream parts(script);
+    while (std::getline(parts, item, ';')) {
+        item = trim(item);
+        if (item.empty())
+            continue;
+        Action action{};
+        if (!parse_action(item, action, error))
+            return false;
+        actions.push_back(action);
+    }
+    return true;
+}
+
+void HeadlessFrontEnd::idle(Machine& machine)
+{
+    machine.virtual_us += POLL_US;
+    ++idle_polls_;
+    bool taken = machine.mouse.pending_presses() == 0 && !machine.keyboard.hit();
+    if (!taken && idle_polls_ < POLLS_BEFORE_MOVING_ON)
+        return;
+    if (next_ == actions_.size()) {
+        if (idle_polls_ < POLLS_BEFORE_MOVING_ON)
+            return;
+        std::fprintf(stderr, "vrateset: the event script ran out while the program waits for input; nothing was written\n");
+        std::exit(SCRIPT_RAN_OUT);
+    }
+    const Action& action = actions_[next_++];
+    idle_polls_ = 0;
+    switch (action.kind) {
+    case Action::CLICK:
+        machine.mouse.press_left(action.x, action.y);
+        break;
+    case Action::KEY:
+        machine.keyboard.press(action.key);
+        break;
+    case Action::SHOT: {
+        std::string error;
+        if (!write_png(action.file, take_picture(machine), error)) {
+            std::fprintf(stderr, "vrateset: %s\n", error.c_str());
+            std::exit(64);
+        }
+        break;
+    }
+    }
+}
+
+uint32_t HeadlessFrontEnd::time_of_day(Machine& machine)
+{
+    if (!started_) {
+        start_seconds_ = static_cast<uint32_t>(std::time(nullptr));
+        started_ = true;
+    }
+    machine.virtual_us += POLL_US;
+    return start_seconds_ + static_cast<uint32_t>(machine.virtual_us / 1000000);
+}
+
+}  // namespace pc

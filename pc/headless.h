@@ -1,0 +1,40 @@
+// The person replaced by an event script: "click X Y", "key esc", "key C" (one character),
+// "shot FILE.png", separated by ';'. Each action is delivered when the program next waits
+// for input; time is virtual, so pauses cost no real time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pc/front_end.h"
+
+namespace pc {
+
+struct Action {
+    enum Kind { CLICK, KEY, SHOT } kind;
+    int x = 0, y = 0;     // click
+    int key = 0;          // key code
+    std::string file;     // shot
+};
+
+// False with `error` set when the script has a malformed action.
+bool parse_event_script(const std::string& script, std::vector<Action>& actions, std::string& error);
+
+class HeadlessFrontEnd : public FrontEnd {
+public:
+    static const int SCRIPT_RAN_OUT = 125;   // exit code
+
+    explicit HeadlessFrontEnd(std::vector<Action> actions) : actions_(std::move(actions)) {}
+
+    void idle(Machine& machine) override;
+    uint32_t time_of_day(Machine& machine) override;
+
+private:
+    std::vector<Action> actions_;
+    size_t next_ = 0;
+    unsigned idle_polls_ = 0;   // polls that found nothing since the last delivery
+    uint32_t start_seconds_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,216 @@
+#include "pc/window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "pc/machine.h"
+#include "pc/picture.h"
+
+namespace pc {
+
+namespace {
+
+const auto FRAME_TIME = std::chrono::milliseconds(16);
+const auto IDLE_WAIT_MS = 2;   // how long one poll that found nothing may sleep
+
+// The classic arrow pointer: 'X' black outline, '.' white inside.
+const char* const CURSOR[] = {
+    "X",          "XX",         "X.X",        "X..X",       "X...X",      "X....X",     "X.....X",
+    "X......X",   "X.......X",  "X........X", "X.....XXXXX", "X..X..X",   "X.X X..X",   "XX  X..X",
+    "X    X..X",  "     X..X",  "      XX",
+};
+
+}  // namespace
+
+WindowFrontEnd::~WindowFrontEnd()
+{
+    if (audio_ != 0)
+        SDL_CloseAudioDevice(audio_);
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    if (window_ != nullptr)
+        SDL_Quit();
+}
+
+void WindowFrontEnd::fail(const char* what)
+{
+    std::fprintf(stderr, "vrateset: %s: %s\n", what, SDL_GetError());
+    std::exit(64);
+}
+
+void WindowFrontEnd::open(Machine& machine)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        fail("cannot start the window system");
+    SDL_Rect usable{0, 0, 1280, 960};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    scale_ = std::max(1, std::min((usable.w * 9 / 10) / Picture::WIDTH, (usable.h * 9 / 10) / Picture::HEIGHT));
+    window_ = SDL_CreateWindow("VRATESET", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Picture::WIDTH * scale_,
+                               Picture::HEIGHT * scale_, 0);
+    if (window_ == nullptr)
+        fail("cannot open the window");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr)
+        fail("cannot draw in the window");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Picture::WIDTH,
+                                 Picture::HEIGHT);
+    if (texture_ == nullptr)
+        fail("cannot draw in the window");
+    SDL_ShowCursor(SDL_DISABLE);   // the emulated mouse driver's cursor is drawn instead
+
+    // The speaker: without sound the program still works, so a failure is only reported.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ != 0) {
+            audio_rate_ = have.freq;
+            SDL_PauseAudioDevice(audio_, 0);
+        }
+    }
+    if (audio_ == 0)
+        std::fprintf(stderr, "vrateset: no sound: %s\n", SDL_GetError());
+    tones_played_ = machine.speaker.tones.size();
+}
+
+void WindowFrontEnd::mode_set(Machine& machine)
+{
+    if (window_ == nullptr && machine.vga.graphics)
+        open(machine);
+    if (window_ != nullptr)
+        present(machine, true);
+}
+
+void WindowFrontEnd::handle_events(Machine& machine)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            std::fprintf(stderr, "vrateset: the window was closed; nothing was written\n");
+            std::exit(WINDOW_CLOSED);
+        case SDL_MOUSEMOTION:
+            machine.mouse.move_to(event.motion.x / scale_, event.motion.y / scale_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                machine.mouse.press_left(event.button.x / scale_, event.button.y / scale_);
+            break;
+        case SDL_KEYDOWN: {
+            SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE)
+                machine.keyboard.press(27);
+            else if (key == SDLK_RETURN)
+                machine.keyboard.press(13);
+            else if (key == SDLK_BACKSPACE)
+                machine.keyboard.press(8);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const char* c = event.text.text; *c != '\0'; ++c)
+                if (static_cast<unsigned char>(*c) < 0x80)
+                    machine.keyboard.press(*c);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                present(machine, true);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void WindowFrontEnd::present(Machine& machine, bool force)
+{
+    auto now = std::chrono::steady_clock::now();
+    bool cursor = machine.mouse.cursor_shown() && machine.video_bios.display_on && machine.vga.graphics;
+    bool changed = machine.vga.changes != shown_changes_ || cursor != shown_cursor_ ||
+                   (cursor && (machine.mouse.x() != shown_cursor_x_ || machine.mouse.y() != shown_cursor_y_));
+    if (!force && (!changed || now - last_frame_ < FRAME_TIME))
+        return;
+    Picture picture = take_picture(machine);
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
+        fail("cannot draw in the window");
+    for (int y = 0; y < Picture::HEIGHT; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < Picture::WIDTH; ++x) {
+            Rgb c = picture.palette[picture.at(x, y)];
+            row[x] = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        }
+    }
+    if (cursor) {
+        for (int dy = 0; dy < int(sizeof CURSOR / sizeof CURSOR[0]); ++dy) {
+            int y = machine.mouse.y() + dy;
+            if (y >= Picture::HEIGHT)
+                break;
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+            for (int dx = 0; CURSOR[dy][dx] != '\0'; ++dx) {
+                int x = machine.mouse.x() + dx;
+                if (x >= Picture::WIDTH || CURSOR[dy][dx] == ' ')
+                    continue;
+                row[x] = CURSOR[dy][dx] == 'X' ? 0x000000 : 0xFFFFFF;
+            }
+        }
+    }
+    SDL_UnlockTexture(texture_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    shown_changes_ = machine.vga.changes;
+    shown_cursor_ = cursor;
+    shown_cursor_x_ = machine.mouse.x();
+    shown_cursor_y_ = machine.mouse.y();
+    last_frame_ = now;
+}
+
+void WindowFrontEnd::play_tones(Machine& machine)
+{
+    auto& tones = machine.speaker.tones;
+    for (; tones_played_ < tones.size(); ++tones_played_) {
+        if (audio_ == 0)
+            continue;
+        const Tone& tone = tones[tones_played_];
+        size_t samples = size_t(double(tone.length_us) * audio_rate_ / 1e6);
+        double half_period = audio_rate_ / tone.frequency_hz / 2;
+        std::vector<int16_t> wave(samples);
+        for (size_t i = 0; i < samples; ++i)
+            wave[i] = (long(double(i) / half_period) % 2 == 0) ? 6000 : -6000;
+        SDL_QueueAudio(audio_, wave.data(), uint32_t(wave.size() * sizeof(int16_t)));
+    }
+}
+
+void WindowFrontEnd::idle(Machine& machine)
+{
+    if (window_ == nullptr)
+        return;
+    play_tones(machine);
+    handle_events(machine);
+    present(machine, false);
+    if (machine.mouse.pending_presses() == 0 && !machine.keyboard.hit())
+        SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS);
+}
+
+uint32_t WindowFrontEnd::time_of_day(Machine& machine)
+{
+    if (window_ != nullptr) {   // a pause keeps the window alive without spinning
+        handle_events(machine);
+        present(machine, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return static_cast<uint32_t>(std::time(nullptr));
+}
+
+}  // namespace pc

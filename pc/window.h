@@ -1,0 +1,46 @@
+// The person at the emulated PC, through an SDL2 window: the 640x480 picture scaled by a whole
+// factor, the mouse cursor, clicks and keys, and the speaker as a square wave.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+
+#include "pc/front_end.h"
+
+namespace pc {
+
+class WindowFrontEnd : public FrontEnd {
+public:
+    static const int WINDOW_CLOSED = 130;   // exit code
+
+    WindowFrontEnd() = default;
+    ~WindowFrontEnd() override;
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    void idle(Machine& machine) override;
+    uint32_t time_of_day(Machine& machine) override;
+    void mode_set(Machine& machine) override;
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    int audio_rate_ = 0;
+    int scale_ = 1;
+    size_t tones_played_ = 0;
+    uint64_t shown_changes_ = ~uint64_t(0);
+    int shown_cursor_x_ = -1, shown_cursor_y_ = -1;
+    bool shown_cursor_ = false;
+    std::chrono::steady_clock::time_point last_frame_{};
+
+    void open(Machine& machine);
+    void handle_events(Machine& machine);
+    void present(Machine& machine, bool force);
+    void play_tones(Machine& machine);
+    [[noreturn]] void fail(const char* what);
+};
+
+}  // namespace pc

@@ -1,0 +1,256 @@
+// The graphics library on planar VGA memory. Every routine leaves the hardware as the mode
+// set leaves it: write mode 0, replace, all planes enabled, set/reset off, bit mask 0xFF.
+#include "platform/graphics.h"
+
+#include "platform/far_memory.h"
+#include "platform/interrupts.h"
+#include "platform/pc_ports.h"
+#include "platform/port_io.h"
+
+namespace {
+
+const int16_t SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
+const uint16_t BYTES_PER_LINE = 80;
+const uint8_t ALL_PLANES = 0x0F;
+
+int16_t current_color = 15;
+_xycoord pen = {0, 0};
+
+inline int16_t min16(int16_t a, int16_t b) { return a < b ? a : b; }
+inline int16_t max16(int16_t a, int16_t b) { return a > b ? a : b; }
+
+// Paints pixels x1..x2 of line y (already clipped) in `color` with set/reset.
+void fill_span(int16_t y, int16_t x1, int16_t x2, uint8_t color)
+{
+    // Every plane takes the set/reset colour; the bit mask picks the pixels of each byte.
+    indexed_write(GC_INDEX, GC_SET_RESET, color);
+    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, ALL_PLANES);
+    uint16_t line = uint16_t(y * BYTES_PER_LINE);
+    for (int16_t byte = int16_t(x1 / 8); byte <= x2 / 8; ++byte) {
+        uint8_t mask = 0xFF;
+        if (byte == x1 / 8)
+            mask &= uint8_t(0xFF >> (x1 % 8));
+        if (byte == x2 / 8)
+            mask &= uint8_t(0xFF << (7 - x2 % 8));
+        indexed_write(GC_INDEX, GC_BIT_MASK, mask);
+        uint16_t offset = uint16_t(line + byte);
+        far_write(VGA_SEGMENT, offset, far_read(VGA_SEGMENT, offset));   // the read loads the latches
+    }
+    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, 0x00);
+    indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+}
+
+void clipped_span(int16_t y, int16_t x1, int16_t x2)
+{
+    if (y < 0 || y >= SCREEN_HEIGHT)
+        return;
+    x1 = max16(x1, 0);
+    x2 = min16(x2, SCREEN_WIDTH - 1);
+    if (x1 <= x2)
+        fill_span(y, x1, x2, uint8_t(current_color));
+}
+
+uint8_t read_pixel(int16_t x, int16_t y)
+{
+    uint16_t offset = uint16_t(y * BYTES_PER_LINE + x / 8);
+    uint8_t bit = uint8_t(0x80 >> (x % 8));
+    uint8_t color = 0;
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+        indexed_write(GC_INDEX, GC_READ_MAP, plane);
+        if (far_read(VGA_SEGMENT, offset) & bit)
+            color |= uint8_t(1 << plane);
+    }
+    indexed_write(GC_INDEX, GC_READ_MAP, 0);
+    return color;
+}
+
+uint16_t image_row_bytes(int16_t width)
+{
+    return uint16_t((width + 7) / 8);
+}
+
+}  // namespace
+
+int16_t _setvideomode(int16_t mode)
+{
+    REGS regs = {};
+    regs.x.ax = uint16_t(mode & 0xFF);   // set mode
+    int86(INT_VIDEO, &regs, &regs);
+    current_color = 15;
+    pen.xcoord = pen.ycoord = 0;
+    return mode == _VRES16COLOR ? 30 : 25;   // text rows of the mode
+}
+
+int16_t _setcolor(int16_t color)
+{
+    int16_t previous = current_color;
+    current_color = int16_t(color & 0x0F);
+    return previous;
+}
+
+int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+    int16_t left = min16(x1, x2), right = max16(x1, x2), top = min16(y1, y2), bottom = max16(y1, y2);
+    if (control == _GFILLINTERIOR) {
+        for (int16_t y = top; y <= bottom; ++y)
+            clipped_span(y, left, right);
+    } else {
+        clipped_span(top, left, right);
+        clipped_span(bottom, left, right);
+        for (int16_t y = int16_t(top + 1); y < bottom; ++y) {
+            clipped_span(y, left, left);
+            clipped_span(y, right, right);
+        }
+    }
+    return 1;
+}
+
+_xycoord _moveto(int16_t x, int16_t y)
+{
+    _xycoord previous = pen;
+    pen.xcoord = x;
+    pen.ycoord = y;
+    return previous;
+}
+
+int16_t _lineto(int16_t x, int16_t y)
+{
+    // Bresenham from the pen to (x, y), both ends painted.
+    int16_t x0 = pen.xcoord, y0 = pen.ycoord;
+    int16_t dx = int16_t(x > x0 ? x - x0 : x0 - x), dy = int16_t(y > y0 ? y - y0 : y0 - y);
+    int16_t step_x = x > x0 ? 1 : -1, step_y = y > y0 ? 1 : -1;
+    int16_t error = int16_t(dx - dy);
+    while (true) {
+        clipped_span(y0, x0, x0);
+        if (x0 == x && y0 == y)
+            break;
+        int16_t twice = int16_t(2 * error);
+        if (twice > -dy) {
+            error = int16_t(error - dy);
+            x0 = int16_t(x0 + step_x);
+        }
+        if (twice < dx) {
+            error = int16_t(error + dx);
+            y0 = int16_t(y0 + step_y);
+        }
+    }
+    pen.xcoord = x;
+    pen.ycoord = y;
+    return 1;
+}
+
+// Image layout: width and height (16 bits each), then for every line the four planes' bits,
+// ceil(width / 8) bytes a plane, the leftmost pixel in bit 7 of the first byte.
+int32_t _imagesize(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+    int16_t width = int16_t(max16(x1, x2) - min16(x1, x2) + 1);
+    int16_t height = int16_t(max16(y1, y2) - min16(y1, y2) + 1);
+    return 4 + int32_t(image_row_bytes(width)) * 4 * height;
+}
+
+void _getimage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, char* image)
+{
+    int16_t left = min16(x1, x2), top = min16(y1, y2);
+    int16_t width = int16_t(max16(x1, x2) - left + 1), height = int16_t(max16(y1, y2) - top + 1);
+    uint8_t* out = reinterpret_cast<uint8_t*>(image);
+    out[0] = uint8_t(width);
+    out[1] = uint8_t(width >> 8);
+    out[2] = uint8_t(height);
+    out[3] = uint8_t(height >> 8);
+    out += 4;
+    uint16_t row_bytes = image_row_bytes(width);
+    for (int16_t row = 0; row < height; ++row) {
+        uint16_t line = uint16_t((top + row) * BYTES_PER_LINE);
+        for (uint8_t plane = 0; plane < 4; ++plane) {
+            indexed_write(GC_INDEX, GC_READ_MAP, plane);
+            for (uint16_t i = 0; i < row_bytes; ++i)
+                out[i] = 0;
+            for (int16_t col = 0; col < width; ++col) {
+                int16_t x = int16_t(left + col);
+                if (far_read(VGA_SEGMENT, uint16_t(line + x / 8)) & (0x80 >> (x % 8)))
+                    out[col / 8] |= uint8_t(0x80 >> (col % 8));
+            }
+            out += row_bytes;
+        }
+    }
+    indexed_write(GC_INDEX, GC_READ_MAP, 0);
+}
+
+void _putimage(int16_t x, int16_t y, char* image, int16_t action)
+{
+    if (action != _GPSET)
+        return;   // the only action this library offers
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(image);
+    int16_t width = int16_t(in[0] | (in[1] << 8)), height = int16_t(in[2] | (in[3] << 8));
+    in += 4;
+    uint16_t row_bytes = image_row_bytes(width);
+    for (int16_t row = 0; row < height; ++row, in += 4 * row_bytes) {
+        uint16_t line = uint16_t((y + row) * BYTES_PER_LINE);
+        for (uint8_t plane = 0; plane < 4; ++plane) {
+            // One plane at a time: the map mask picks it, the bit mask the pixels of a byte.
+            indexed_write(SEQ_INDEX, SEQ_MAP_MASK, uint8_t(1 << plane));
+            const uint8_t* bits = in + plane * row_bytes;
+            for (int16_t byte = int16_t(x / 8); byte <= (x + width - 1) / 8; ++byte) {
+                uint8_t mask = 0, data = 0;
+                for (int16_t px = 0; px < 8; ++px) {
+                    int16_t col = int16_t(byte * 8 + px - x);
+                    if (col < 0 || col >= width)
+                        continue;
+                    mask |= uint8_t(0x80 >> px);
+                    if (bits[col / 8] & (0x80 >> (col % 8)))
+                        data |= uint8_t(0x80 >> px);
+                }
+                indexed_write(GC_INDEX, GC_BIT_MASK, mask);
+                uint16_t offset = uint16_t(line + byte);
+                far_read(VGA_SEGMENT, offset);   // load the latches: pixels outside the mask stay
+                far_write(VGA_SEGMENT, offset, data);
+            }
+        }
+    }
+    indexed_write(SEQ_INDEX, SEQ_MAP_MASK, ALL_PLANES);
+    indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+}
+
+int16_t _floodfill(int16_t x, int16_t y, int16_t boundary)
+{
+    // Fills, in the current colour, the area around (x, y) up to pixels of the boundary
+    // colour; a seed on the boundary colour fills nothing. Spans wait on a fixed stack.
+    const uint8_t border = uint8_t(boundary & 0x0F), fill = uint8_t(current_color);
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT || read_pixel(x, y) == border)
+        return 0;
+    if (fill != border && read_pixel(x, y) == fill)
+        return 1;   // already the fill colour: a fill would never end
+    struct Seed {
+        int16_t x, y;
+    };
+    const int16_t STACK_SIZE = 512;
+    Seed stack[STACK_SIZE];
+    int16_t depth = 0;
+    stack[depth++] = {x, y};
+    while (depth > 0) {
+        Seed s = stack[--depth];
+        uint8_t here = read_pixel(s.x, s.y);
+        if (here == border || here == fill)
+            continue;
+        int16_t left = s.x, right = s.x;
+        while (left > 0 && read_pixel(int16_t(left - 1), s.y) != border && read_pixel(int16_t(left - 1), s.y) != fill)
+            --left;
+        while (right < SCREEN_WIDTH - 1 && read_pixel(int16_t(right + 1), s.y) != border &&
+               read_pixel(int16_t(right + 1), s.y) != fill)
+            ++right;
+        fill_span(s.y, left, right, fill);
+        for (int16_t dy = -1; dy <= 1; dy += 2) {
+            int16_t ny = int16_t(s.y + dy);
+            if (ny < 0 || ny >= SCREEN_HEIGHT)
+                continue;
+            for (int16_t nx = left; nx <= right; ++nx) {
+                uint8_t c = read_pixel(nx, ny);
+                if (c != border && c != fill && depth < STACK_SIZE)
+                    stack[depth++] = {nx, ny};
+                while (nx <= right && read_pixel(nx, ny) != border && read_pixel(nx, ny) != fill)
+                    ++nx;
+            }
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,92 @@
+#include "util/text.h"
+
+#include "platform/far_memory.h"
+#include "platform/interrupts.h"
+#include "platform/pc_ports.h"
+#include "ulib/pixel.h"
+#include "vrateset/globals.h"
+
+uint16_t char_segment;
+uint16_t char_offset;
+uint16_t char_8x14_offset;
+uint16_t char_8x8_offset;
+
+static uint16_t regs[INT10_WORDS];
+
+// Video BIOS function 0x1130: ES:BP of the font table that BH selects.
+static void FontQuery(uint16_t selector)
+{
+    for (uint16_t i = 0; i < INT10_WORDS; ++i)
+        regs[i] = 0;
+    regs[INT10_AX] = 0x1130;
+    regs[INT10_BX] = selector;
+    regs[INT10_FLAGS] = _PSW();
+    _INT10(regs);
+}
+
+void get_font_offset()
+{
+    FontQuery(0x0600);   // 8x16
+    char_offset = regs[INT10_BP];
+    char_segment = regs[INT10_ES];
+    FontQuery(0x0200);   // 8x14
+    char_8x14_offset = regs[INT10_BP];
+    FontQuery(0x0300);   // 8x8, characters 0..127
+    char_8x8_offset = regs[INT10_BP];
+}
+
+uint8_t peek(uint16_t seg, uint16_t ofs)
+{
+    return far_read(seg, ofs);
+}
+
+void dsp_chr(int16_t x, int16_t y, int16_t ch, int16_t color, int16_t size, int16_t font)
+{
+    // A scale below 1 draws one-pixel-wide glyph pixels with every row twice.
+    int16_t w = size > 0 ? size : 1;
+    int16_t r = size > 0 ? size : 2;
+    uint16_t table = font == 16 ? char_offset : (font == 14 ? char_8x14_offset : char_8x8_offset);
+    uint16_t g = uint16_t(uint16_t(font) * uint16_t(ch) + table);
+    int16_t line = y;
+    for (int16_t i = 0; i < font; ++i) {
+        for (int16_t repeat = 0; repeat < r; ++repeat, ++line) {
+            uint8_t bits = peek(char_segment, uint16_t(g + i));
+            for (int16_t j = 0; j < 8; ++j) {
+                if (!(bits & (0x80 >> j)))
+                    continue;
+                for (int16_t k = 0; k < w; ++k)
+                    _Write_Dot(int16_t(x + j * w + k), line, color);
+            }
+        }
+    }
+}
+
+void dsp_str(int16_t x, int16_t y, const char* str, int16_t color, int16_t size, int16_t font)
+{
+    int16_t advance = int16_t(8 * (size > 0 ? size : 1));
+    for (; *str != '\0'; ++str, x = int16_t(x + advance))
+        dsp_chr(x, y, uint8_t(*str), color, size, font);
+}
+
+void dsp_mark(int16_t x, int16_t y, int16_t ch, int16_t color)
+{
+    for (int16_t r = 0; r < 16; ++r)
+        for (int16_t c = 0; c < 8; ++c)
+            if (filefont[uint8_t(ch) * 16 + r] & (0x80 >> c))
+                _Write_Dot(int16_t(x + c), int16_t(y + r), color);
+}
+
+uint16_t intrpt(uint16_t aah, uint16_t aal, uint16_t bbh, uint16_t bbl, uint16_t cch, uint16_t ccl, uint16_t ddh,
+                uint16_t ddl)
+{
+    in.h.ah = uint8_t(aah);
+    in.h.al = uint8_t(aal);
+    in.h.bh = uint8_t(bbh);
+    in.h.bl = uint8_t(bbl);
+    in.h.ch = uint8_t(cch);
+    in.h.cl = uint8_t(ccl);
+    in.h.dh = uint8_t(ddh);
+    in.h.dl = uint8_t(ddl);
+    int86x(INT_VIDEO, &in, &out, &seg);
+    return out.x.ax;
+}

@@ -1,0 +1,141 @@
+// The event loop of the selection screen: left-button clicks on the rate buttons and on
+// Exit, and the Escape key; it ends when the save question is answered Yes or No.
+#include "platform/interrupts.h"
+#include "platform/pc_ports.h"
+#include "platform/system.h"
+#include "util/beep.h"
+#include "util/text.h"
+#include "vrateset/chip.h"
+#include "vrateset/driver.h"
+#include "vrateset/globals.h"
+#include "vrateset/screen.h"
+
+// Mouse driver functions (interrupt 0x33, AX).
+static const uint16_t MOUSE_RESET = 0x0000;
+static const uint16_t MOUSE_SHOW_CURSOR = 0x0001;
+static const uint16_t MOUSE_HIDE_CURSOR = 0x0002;
+static const uint16_t MOUSE_PRESS_DATA = 0x0005;
+static const uint16_t MOUSE_LIMIT_X = 0x0007;
+static const uint16_t MOUSE_LIMIT_Y = 0x0008;
+static const int KEY_ESCAPE = 27;
+
+static void MouseCall(uint16_t function, union REGS* results)
+{
+    in.x.ax = function;
+    int86x(INT_MOUSE, &in, results, &seg);
+}
+
+uint16_t CheckMouse()
+{
+    MouseCall(MOUSE_RESET, &out);
+    if (out.x.ax == 0)
+        mouse = 0;
+    if (mouse == 0)
+        leave(STATUS_NO_MOUSE);
+
+    // Video refresh control: display on; the screen is drawn by now.
+    in.x.ax = 0x1200;
+    in.h.bl = 0x36;
+    int86x(INT_VIDEO, &in, &out, &seg);
+
+    MouseCall(MOUSE_SHOW_CURSOR, &out);
+    in.x.cx = 0;
+    in.x.dx = 635;
+    MouseCall(MOUSE_LIMIT_X, &out);
+    in.x.cx = 0;
+    in.x.dx = 475;
+    MouseCall(MOUSE_LIMIT_Y, &out);
+
+    unlock_chip();   // the loop's Yes and No write the refresh registers
+    return read_mouse() != 0 ? 1 : 0;
+}
+
+void w_time(int16_t sec)
+{
+    stime = clock_seconds();
+    do
+        etime = clock_seconds();
+    while (etime < stime + uint32_t(int32_t(sec)));
+}
+
+static bool InBox(uint16_t x, uint16_t y, uint16_t left, uint16_t top, uint16_t right, uint16_t bottom)
+{
+    return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+// Selects grid button (column, row): pressed with a mark, its rate stored, the rest of the
+// column raised. A click on the selected button only beeps.
+static void ClickGrid(uint16_t column, uint16_t row)
+{
+    if (ButtonState[row][column] != 0) {
+        beep();
+        return;
+    }
+    ButtonState[row][column] = 1;
+    button_on(GridX(column), GridY(row), BoxSize, BoxSize);
+    dsp_mark(int16_t(GridX(column) + 5), int16_t(GridY(row) + 2), 251, YELLOW);
+    switch (column) {
+    case 0: i640 = uint16_t(setting[0][row] << 4); break;
+    case 1: i800 = uint16_t(setting[1][row] << 7); break;
+    case 2: i1024 = uint16_t(setting[2][row] << 10); break;
+    case 3: i1280 = uint16_t(setting[3][row] << 13); break;
+    default: break;   // 1152x864 is shown only
+    }
+    for (uint16_t k = 0; k < RATES; ++k) {
+        if (k != row && AvailableRefresh[column][k] == 1) {
+            ButtonState[k][column] = 0;
+            button_off(GridX(column), GridY(k), BoxSize, BoxSize);
+        }
+    }
+}
+
+// Yes and No write the chip; returns 1 for Yes, 0 for No, -1 for Cancel.
+static int16_t Answer(char answer)
+{
+    if (answer == 'c')
+        return -1;
+    Write525b();
+    return answer == 's' ? 1 : 0;
+}
+
+int16_t read_mouse()
+{
+    while (true) {
+        in.x.bx = 0;   // left button
+        MouseCall(MOUSE_PRESS_DATA, &out);
+        if (out.x.bx != 0) {
+            uint16_t X = out.x.cx, Y = out.x.dx;
+            MouseCall(MOUSE_HIDE_CURSOR, &sav);   // into sav: out keeps the press
+            if (InBox(X, Y, 10, 10, 50, 50)) {
+                button_on(10, 10, 35, 35);
+                dsp_str(13, 23, "Exit", BLACK, 1, BoxFont);
+                w_time(1);
+                int16_t result = Answer(AskUser());
+                if (result >= 0)
+                    return result;
+                // Cancel: the same press goes on to the grid scan and lies in no box there.
+            }
+            for (uint16_t c = 0; c < RESOLUTIONS - 1; ++c)
+                for (uint16_t r = 0; r < RATES; ++r)
+                    if (AvailableRefresh[c][r] == 1 &&
+                        InBox(X, Y, uint16_t(GridX(c)), uint16_t(GridY(r)), uint16_t(GridX(c) + 20),
+                              uint16_t(GridY(r) + 20)))
+                        ClickGrid(c, r);
+            MouseCall(MOUSE_SHOW_CURSOR, &out);
+            continue;
+        }
+
+        if (!kb_hit())
+            continue;
+        int key = kb_getch();
+        while (kb_hit())   // Escape only on its own: another Escape among the keys cancels it
+            if (kb_getch() == KEY_ESCAPE)
+                key = 0;
+        if (key != KEY_ESCAPE)
+            continue;
+        MouseCall(MOUSE_HIDE_CURSOR, &sav);
+        int16_t result = Answer(AskUser());
+        if (result >= 0)
+            return result;
+    }
+}
