@@ -23,7 +23,7 @@ public:
     std::string resolve(const std::string& dos_path) const;
 
     // DOS error codes, returned negated by the two opening calls.
-    static const int FILE_NOT_FOUND = 2, PATH_NOT_FOUND = 3, ACCESS_DENIED = 5;
+    static constexpr int FILE_NOT_FOUND = 2, PATH_NOT_FOUND = 3, ACCESS_DENIED = 5;
 
     int open_read(const std::string& dos_path);
     int create_write(const std::string& dos_path);   // creates or empties the file

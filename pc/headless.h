@@ -22,12 +22,14 @@ bool parse_event_script(const std::string& script, std::vector<Action>& actions,
 
 class HeadlessFrontEnd : public FrontEnd {
 public:
-    static const int SCRIPT_RAN_OUT = 125;   // exit code
+    static constexpr int SCRIPT_RAN_OUT = 125;   // exit code
 
     explicit HeadlessFrontEnd(std::vector<Action> actions) : actions_(std::move(actions)) {}
 
     void idle(Machine& machine) override;
     uint32_t time_of_day(Machine& machine) override;
+
+    size_t delivered() const { return next_; }   // actions delivered so far
 
 private:
     std::vector<Action> actions_;

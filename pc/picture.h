@@ -11,7 +11,7 @@
 namespace pc {
 
 struct Picture {
-    static const int WIDTH = 640, HEIGHT = 480;
+    static constexpr int WIDTH = 640, HEIGHT = 480;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(WIDTH * HEIGHT);   // colour index per pixel
     std::array<Rgb, 16> palette{};
 

@@ -15,7 +15,7 @@ struct Rgb {
 
 class Vga {
 public:
-    static const int WIDTH = 640, HEIGHT = 480, BYTES_PER_LINE = 80;
+    static constexpr int WIDTH = 640, HEIGHT = 480, BYTES_PER_LINE = 80;
 
     std::array<std::array<uint8_t, 0x10000>, 4> planes{};
     std::array<uint8_t, 9> gc{};               // graphics controller registers 0..8

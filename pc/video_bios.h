@@ -11,10 +11,10 @@ namespace pc {
 
 class VideoBios {
 public:
-    static const uint16_t ROM_SEGMENT = 0xC000;
-    static const uint16_t FONT_8X16_OFFSET = 0x4000;
-    static const uint16_t FONT_8X14_OFFSET = 0x5000;
-    static const uint16_t FONT_8X8_OFFSET = 0x5E00;
+    static constexpr uint16_t ROM_SEGMENT = 0xC000;
+    static constexpr uint16_t FONT_8X16_OFFSET = 0x4000;
+    static constexpr uint16_t FONT_8X14_OFFSET = 0x5000;
+    static constexpr uint16_t FONT_8X8_OFFSET = 0x5E00;
 
     explicit VideoBios(Vga& vga) : vga_(vga) {}
 

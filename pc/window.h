@@ -12,7 +12,7 @@ namespace pc {
 
 class WindowFrontEnd : public FrontEnd {
 public:
-    static const int WINDOW_CLOSED = 130;   // exit code
+    static constexpr int WINDOW_CLOSED = 130;   // exit code
 
     WindowFrontEnd() = default;
     ~WindowFrontEnd() override;

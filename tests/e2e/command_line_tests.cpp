@@ -157,8 +157,10 @@ TEST(CommandLine, ThreeOrMoreArgumentsStartTheInteractiveMode)
 {
     TempMachine m;
     RunResult r = m.run({"/x", "1", "2"});
-    EXPECT_EQ(r.exit_code, 69) << "the selection screen is not in this version yet";
+    EXPECT_EQ(r.exit_code, 125) << "headless, with no events: it waits on the selection screen";
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(word_of(m), 0x8527);
+    EXPECT_EQ(m.run({"/?", "1", "2"}).exit_code, 0) << "the first argument is still checked";
 }
 
 TEST(CommandLine, RepeatedRunsKeepTheLinesUpToDate)

@@ -67,14 +67,19 @@ RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<s
         argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    // The given entries replace inherited ones of the same name.
+    // The given entries replace inherited ones of the same name. Without a display named
+    // here the program runs headless, whatever display the test itself has.
     auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> environment = env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return name_of(x) == name_of(entry); }))
+    auto add_unless_named = [&](const std::string& entry) {
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& x) { return name_of(x) == name_of(entry); }))
             environment.push_back(entry);
-    }
+    };
+    add_unless_named("DISPLAY=");
+    add_unless_named("WAYLAND_DISPLAY=");
+    for (char** e = environ; *e != nullptr; ++e)
+        add_unless_named(*e);
     std::vector<char*> envp;
     for (std::string& e : environment)
         envp.push_back(e.data());

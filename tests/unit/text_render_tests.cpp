@@ -1,0 +1,119 @@
+// Text and the check mark drawn from the fonts, and the speaker beep.
+#include <gtest/gtest.h>
+
+#include "pc/bios_fonts.h"
+#include "pc/video_bios.h"
+#include "platform/graphics.h"
+#include "platform/pc_ports.h"
+#include "tests/support/machine_fixture.h"
+#include "util/beep.h"
+#include "util/text.h"
+
+using Trace = std::vector<std::string>;
+
+class TextRenderTest : public MachineTest {
+protected:
+    void SetUp() override
+    {
+        MachineTest::SetUp();
+        _setvideomode(_VRES16COLOR);
+        get_font_offset();
+    }
+    int count(int colour) const
+    {
+        int n = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                n += machine.vga.pixel(x, y) == colour;
+        return n;
+    }
+};
+
+TEST_F(TextRenderTest, FontTablesAreFoundInTheBiosRom)
+{
+    EXPECT_EQ(char_segment, pc::VideoBios::ROM_SEGMENT);
+    EXPECT_EQ(char_offset, pc::VideoBios::FONT_8X16_OFFSET);
+    EXPECT_EQ(char_8x14_offset, pc::VideoBios::FONT_8X14_OFFSET);
+    EXPECT_EQ(char_8x8_offset, pc::VideoBios::FONT_8X8_OFFSET);
+    EXPECT_EQ(peek(char_segment, uint16_t(char_offset + 'A' * 16 + 5)), pc::BIOS_FONT_8X16['A' * 16 + 5]);
+}
+
+TEST_F(TextRenderTest, CheckMarkSetsExactlyItsThirtyFourPixels)
+{
+    dsp_mark(100, 50, 251, 14);
+    EXPECT_EQ(count(14), 34);
+    auto row = [&](int y) {
+        std::string s;
+        for (int x = 100; x < 108; ++x)
+            s += machine.vga.pixel(x, y) == 14 ? '#' : '.';
+        return s;
+    };
+    EXPECT_EQ(row(50), "........");
+    EXPECT_EQ(row(51), "....####");
+    EXPECT_EQ(row(57), "###.##..");
+    EXPECT_EQ(row(61), "...###..");
+    for (int y = 62; y < 66; ++y)
+        EXPECT_EQ(row(y), "........");
+}
+
+TEST_F(TextRenderTest, GlyphsPaintOnlyTheirSetPixelsAtTheirScale)
+{
+    // Scale 1, height 8: the 8x8 cell, the next character 8 pixels on.
+    dsp_str(10, 10, "HH", 15, 1, 8);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            bool set = pc::BIOS_FONT_8X8['H' * 8 + r] & (0x80 >> c);
+            EXPECT_EQ(machine.vga.pixel(10 + c, 10 + r) == 15, set);
+            EXPECT_EQ(machine.vga.pixel(18 + c, 10 + r) == 15, set);
+        }
+    int white = count(15);
+
+    dsp_str(300, 300, "", 15, 1, 8);
+    dsp_str(300, 300, "   ", 15, 2, 16);
+    EXPECT_EQ(count(15), white) << "empty strings and blanks paint nothing";
+
+    // Scale 2, height 16: every glyph pixel a 2x2 block, the advance 16.
+    dsp_str(200, 100, "A", 14, 2, 16);
+    int yellow = 0;
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 8; ++c) {
+            bool set = pc::BIOS_FONT_8X16['A' * 16 + r] & (0x80 >> c);
+            yellow += set;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    EXPECT_EQ(machine.vga.pixel(200 + 2 * c + dx, 100 + 2 * r + dy) == 14, set);
+        }
+    EXPECT_EQ(count(14), 4 * yellow);
+}
+
+TEST_F(TextRenderTest, DrawingTwiceOffsetGivesAShadow)
+{
+    dsp_str(51, 51, "I", 0 + 1, 1, 8);
+    dsp_str(50, 50, "I", 14, 1, 8);
+    int blue = count(1), yellow = count(14);
+    EXPECT_GT(blue, 0);
+    EXPECT_GT(yellow, blue) << "the shadow shows only where the face does not cover it";
+}
+
+class BeepTest : public MachineTest {};
+
+TEST_F(BeepTest, ProgramsChannelTwoAndRestoresPort61)
+{
+    machine.speaker.control = 0x30;
+    beep();
+    std::vector<std::string> t = trace();
+    ASSERT_GE(t.size(), 7u);
+    EXPECT_EQ((Trace(t.begin(), t.begin() + 5)),
+              (Trace{"out 43 b6", "out 42 1b", "out 42 03", "in 61 30", "out 61 33"}));
+    EXPECT_EQ((Trace(t.end() - 2, t.end())), (Trace{"in 61 33", "out 61 30"}));
+    EXPECT_EQ(t.size(), 5u + 60000u + 1u);
+    EXPECT_EQ(machine.speaker.control, 0x30);
+    ASSERT_EQ(machine.speaker.tones.size(), 1u);
+    EXPECT_EQ(machine.speaker.tones[0].length_us, 60000u) << "one microsecond of bus time a pass";
+    EXPECT_NEAR(machine.speaker.tones[0].frequency_hz, 1500.8, 0.1);
+
+    sound(1500, 0);
+    ASSERT_EQ(machine.speaker.tones.size(), 2u);
+    EXPECT_EQ(machine.speaker.tones[1].length_us, 0u) << "on and straight off";
+    EXPECT_EQ(machine.speaker.divisor, 795);
+}
