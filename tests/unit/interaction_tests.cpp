@@ -161,11 +161,13 @@ namespace {
 class SnapshotFrontEnd : public pc::FrontEnd {
 public:
     pc::Picture picture;
+    decltype(pc::Vga::planes) planes{};
     bool taken = false;
     void idle(pc::Machine& m) override
     {
         if (!taken) {
             picture = pc::take_picture(m);
+            planes = m.vga.planes;
             taken = true;
             m.mouse.press_left(400, 250);   // Cancel's face starts at 395
         } else if (m.mouse.pending_presses() == 0 && !m.keyboard.hit()) {
@@ -195,11 +197,14 @@ TEST_F(InteractionTest, DialogLayout)
     EXPECT_EQ(p.at(171, 274), CYAN) << "left of the shadow the screen shows";
     EXPECT_EQ(p.at(195, 245), WHITE) << "Yes raised";
     EXPECT_EQ(p.at(245, 265), DARK_GREY);
-    int black_text = 0;
-    for (int y = 220; y < 239; ++y)
-        for (int x = 200; x < 440; ++x)
-            black_text += p.at(x, y) == BLACK;
-    EXPECT_GT(black_text, 200) << "\"Do you wish to save changes in\" / \"AUTOEXEC.BAT\"";
+    machine.vga.planes = front_end.planes;   // the page as the dialog showed it
+    expect_text(200, 220, "Do you wish to save changes in", BLACK);
+    expect_text(200, 231, "         AUTOEXEC.BAT         ", BLACK);
+    expect_text(208, 252, "Yes", BLACK);
+    expect_text(312, 252, "No", BLACK);
+    expect_text(398, 252, "Cancel", BLACK);
+    expect_raised(295, 245, 50, 20);
+    expect_raised(395, 245, 50, 20);
 }
 
 TEST_F(InteractionTest, WithoutMemoryForTheDialogTheProgramEndsAtOnce)

@@ -1,0 +1,208 @@
+// The selection screen run as a user runs it: headless with an event script, and in a real
+// SDL window under Xvfb, clicked with xdotool.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "pc/register_image.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+const std::string SET = "New refresh rate set.\n";
+
+uint16_t word_of(const TempMachine& m)
+{
+    pc::RegisterImage r{};
+    std::string error;
+    EXPECT_TRUE(pc::parse_register_file(m.chip_file(), r, error)) << error;
+    return uint16_t(r[0x52] | (r[0x41] << 8));
+}
+
+}  // namespace
+
+TEST(Screen, SelectExitYesSetsTheRateAndRecordsIt)
+{
+    TempMachine m;
+    std::string before = m.autoexec();
+    RunResult r = m.run({"--events=click 90 165; click 20 20; click 210 250"});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, SET);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(word_of(m), 0x8107) << "640x480 at 60 Hz: family 1 code 0";
+    EXPECT_EQ(m.autoexec(), before + "\r\nVRATESET 8107");
+}
+
+TEST(Screen, EscapeNoSetsTheChipButNotTheStartUpFile)
+{
+    TempMachine m;
+    std::string before = m.autoexec();
+    RunResult r = m.run({"--events=click 360 201; key esc; click 310 250"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ((word_of(m) >> 13) & 7, 4) << "1280x1024 row 1 (70 Hz) has no code: the field keeps 4";
+    EXPECT_EQ(m.autoexec(), before);
+
+    r = m.run({"--events=click 270 165; key esc; click 310 250"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ((word_of(m) >> 10) & 7, 2) << "1024x768 at 60 Hz";
+    EXPECT_EQ(m.autoexec(), before);
+}
+
+TEST(Screen, ScriptThatRunsOutWritesNothing)
+{
+    TempMachine m;
+    std::string chip = m.chip_file(), autoexec = m.autoexec();
+    RunResult r = m.run({"--events=click 90 165; key esc"});
+    EXPECT_EQ(r.exit_code, 125);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vrateset: the event script ran out while the program waits for input; nothing was written\n");
+    EXPECT_EQ(m.chip_file(), chip);
+    EXPECT_EQ(m.autoexec(), autoexec);
+}
+
+TEST(Screen, BadScriptsAreRefusedBeforeTheRun)
+{
+    TempMachine m;
+    for (const char* script : {"--events=click 1", "--events=click 640 10", "--events=key escape", "--events=jump",
+                               "--events=shot "}) {
+        RunResult r = m.run({script});
+        EXPECT_EQ(r.exit_code, 64) << script;
+        EXPECT_EQ(r.err.rfind("vrateset: bad --events script: ", 0), 0u) << r.err;
+    }
+}
+
+TEST(Screen, WithoutAMouseTheUsageIsShown)
+{
+    TempMachine m;
+    RunResult r = m.run({"--no-mouse", "--headless"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out.rfind("This program requires that a mouse be installed -or-\ncommand line: VRATESET", 0), 0u);
+    EXPECT_EQ(word_of(m), 0x8527);
+}
+
+TEST(Screen, WithoutMemoryForTheDialogItEndsWithCodeOne)
+{
+    TempMachine m;
+    std::string autoexec = m.autoexec();
+    RunResult r = m.run({"--events=click 90 165; key esc; click 210 250"}, {"VRATESET_TEST_FREE_MEMORY=1000"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(word_of(m), 0x8527);
+    EXPECT_EQ(m.autoexec(), autoexec);
+}
+
+TEST(Screen, ShotsArePngFilesOfThePage)
+{
+    TempMachine m;
+    std::string shot = m.dir() + "/screen.png", dialog = m.dir() + "/dialog.png";
+    RunResult r = m.run({"--events=shot " + shot + "; key esc; shot " + dialog + "; click 410 250; key esc; click 310 250"});
+    EXPECT_EQ(r.exit_code, 0);
+    for (const std::string& file : {shot, dialog}) {
+        std::string png = read_text_file(file);
+        ASSERT_GT(png.size(), 1000u) << file;
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8)) << "640x480";
+    }
+    EXPECT_NE(read_text_file(shot), read_text_file(dialog));
+}
+
+// --- a person at the window ---------------------------------------------------------------
+
+namespace {
+
+bool have(const char* tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string command_output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+// A pixel of an X window dump (xwd, ZPixmap, true colour) as 0xRRGGBB.
+uint32_t xwd_pixel(const std::string& dump, int x, int y)
+{
+    auto word = [&](size_t i) {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(dump.data()) + 4 * i;
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    };
+    uint32_t header = word(0), byte_order = word(7), bytes_per_pixel = word(11) / 8, bytes_per_line = word(12),
+             colours = word(19);
+    size_t at = header + colours * 12 + size_t(y) * bytes_per_line + size_t(x) * bytes_per_pixel;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(dump.data()) + at;
+    if (byte_order == 0)   // least significant byte first: blue, green, red
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    const unsigned char* rgb = p + bytes_per_pixel - 3;
+    return uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+}
+
+}  // namespace
+
+TEST(Screen, APersonClicksInTheWindow)
+{
+    if (!have("Xvfb") || !have("xdotool") || !have("xwd"))
+        GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
+    const std::string display = ":" + std::to_string(90 + getpid() % 100);
+    pid_t xvfb = fork();
+    if (xvfb == 0) {
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
+        _exit(127);
+    }
+    std::string x = "DISPLAY=" + display + " ";
+    for (int i = 0; i < 100 && std::system((x + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    TempMachine m;
+    std::string shot = m.dir() + "/window.xwd";
+    RunResult r;
+    std::thread program([&] { r = m.run({}, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}); });
+
+    std::string window = command_output(x + "xdotool search --sync --onlyvisible --name VRATESET | head -1");
+    window = window.substr(0, window.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string geometry = command_output(x + "xdotool getwindowgeometry --shell " + window);
+    int left = 0, top = 0;
+    std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &left);
+    std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &top);
+    auto click = [&](int px, int py) {
+        std::system((x + "xdotool mousemove " + std::to_string(left + px) + " " + std::to_string(top + py) +
+                     " click 1").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+
+    click(90, 165);   // 640x480 at 60 Hz
+    std::system((x + "xdotool mousemove " + std::to_string(left + 600) + " " + std::to_string(top + 30)).c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::system((x + "xwd -root -silent > " + shot).c_str());
+    click(20, 20);    // Exit
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    click(210, 250);  // Yes
+    program.join();
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_EQ(r.out, SET);
+    EXPECT_EQ(word_of(m), 0x8107);
+    std::string dump = read_text_file(shot);
+    ASSERT_GT(dump.size(), 100000u);
+    EXPECT_EQ(xwd_pixel(dump, left + 90 + 4, top + 162 + 1), 0xFFFF55u) << "the check mark, yellow";
+    EXPECT_EQ(xwd_pixel(dump, left + 90 + 4, top + 270 + 1), 0xAAAAAAu) << "the old mark is gone";
+    EXPECT_EQ(xwd_pixel(dump, left + 320, top + 8), 0x00AAAAu) << "the page";
+}
