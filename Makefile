@@ -40,7 +40,7 @@ test: deps $(BUILD_DIR)/build.ninja $(SANITIZE_DIR)/build.ninja
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2
 
 run: build
-	./$(BUILD_DIR)/vrateset $(ARGS)
+	@tools/run.sh $(BUILD_DIR) $(ARGS)
 
 bench: build
 	bench/run.sh $(BUILD_DIR)

@@ -18,6 +18,8 @@ public:
     virtual uint32_t time_of_day(Machine& machine) = 0;
     // A video mode was set.
     virtual void mode_set(Machine&) {}
+    // The program ends on its own terms (its state is being kept).
+    virtual void program_ending() {}
 };
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -15,7 +16,7 @@ namespace pc {
 namespace {
 
 const auto FRAME_TIME = std::chrono::milliseconds(16);
-const auto IDLE_WAIT_MS = 2;   // how long one poll that found nothing may sleep
+const int IDLE_WAIT_MS = 20;   // longest rest of a poll that found nothing; an event ends it
 
 // The classic arrow pointer: 'X' black outline, '.' white inside.
 const char* const CURSOR[] = {
@@ -26,23 +27,22 @@ const char* const CURSOR[] = {
 
 }  // namespace
 
+// Runs as the process ends. The window goes with the process, so nothing is torn down here:
+// after a lost display connection (the window system then ends the process itself) a
+// tear-down would wait on the dead connection for ever.
 WindowFrontEnd::~WindowFrontEnd()
 {
-    if (audio_ != 0)
-        SDL_CloseAudioDevice(audio_);
-    if (texture_ != nullptr)
-        SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr)
-        SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr)
-        SDL_DestroyWindow(window_);
-    if (window_ != nullptr)
-        SDL_Quit();
+    if (window_ != nullptr && !ending_) {
+        std::fprintf(stderr, "vrateset: the connection to the display was lost; nothing was written\n");
+        std::fflush(stderr);
+        _exit(WINDOW_CLOSED);
+    }
 }
 
 void WindowFrontEnd::fail(const char* what)
 {
     std::fprintf(stderr, "vrateset: %s: %s\n", what, SDL_GetError());
+    ending_ = true;
     std::exit(64);
 }
 
@@ -66,21 +66,6 @@ void WindowFrontEnd::open(Machine& machine)
         fail("cannot draw in the window");
     SDL_ShowCursor(SDL_DISABLE);   // the emulated mouse driver's cursor is drawn instead
 
-    // The speaker: without sound the program still works, so a failure is only reported.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 44100;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_ != 0) {
-            audio_rate_ = have.freq;
-            SDL_PauseAudioDevice(audio_, 0);
-        }
-    }
-    if (audio_ == 0)
-        std::fprintf(stderr, "vrateset: no sound: %s\n", SDL_GetError());
     tones_played_ = machine.speaker.tones.size();
 }
 
@@ -95,10 +80,17 @@ void WindowFrontEnd::mode_set(Machine& machine)
 void WindowFrontEnd::handle_events(Machine& machine)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PollEvent(&event))
+        handle_event(machine, event);
+}
+
+void WindowFrontEnd::handle_event(Machine& machine, const SDL_Event& event)
+{
+    {
         switch (event.type) {
         case SDL_QUIT:
             std::fprintf(stderr, "vrateset: the window was closed; nothing was written\n");
+            ending_ = true;
             std::exit(WINDOW_CLOSED);
         case SDL_MOUSEMOTION:
             machine.mouse.move_to(event.motion.x / scale_, event.motion.y / scale_);
@@ -176,9 +168,32 @@ void WindowFrontEnd::present(Machine& machine, bool force)
     last_frame_ = now;
 }
 
+void WindowFrontEnd::open_audio()
+{
+    audio_tried_ = true;
+    // Opened at the first tone. Without sound the program still works: a failure is only
+    // reported.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ != 0) {
+            audio_rate_ = have.freq;
+            SDL_PauseAudioDevice(audio_, 0);
+        }
+    }
+    if (audio_ == 0)
+        std::fprintf(stderr, "vrateset: no sound: %s\n", SDL_GetError());
+}
+
 void WindowFrontEnd::play_tones(Machine& machine)
 {
     auto& tones = machine.speaker.tones;
+    if (tones_played_ < tones.size() && !audio_tried_)
+        open_audio();
     for (; tones_played_ < tones.size(); ++tones_played_) {
         if (audio_ == 0)
             continue;
@@ -197,10 +212,14 @@ void WindowFrontEnd::idle(Machine& machine)
     if (window_ == nullptr)
         return;
     play_tones(machine);
-    handle_events(machine);
     present(machine, false);
-    if (machine.mouse.pending_presses() == 0 && !machine.keyboard.hit())
-        SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS);
+    // The program polls without pause; with nothing to hand it, the host waits for the
+    // window's next event, or a frame's time at most.
+    SDL_Event event;
+    if (machine.mouse.pending_presses() == 0 && !machine.keyboard.hit() &&
+        SDL_WaitEventTimeout(&event, IDLE_WAIT_MS))
+        handle_event(machine, event);
+    handle_events(machine);
 }
 
 uint32_t WindowFrontEnd::time_of_day(Machine& machine)

@@ -22,6 +22,7 @@ public:
     void idle(Machine& machine) override;
     uint32_t time_of_day(Machine& machine) override;
     void mode_set(Machine& machine) override;
+    void program_ending() override { ending_ = true; }
 
 private:
     SDL_Window* window_ = nullptr;
@@ -29,16 +30,20 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     int audio_rate_ = 0;
+    bool audio_tried_ = false;
     int scale_ = 1;
     size_t tones_played_ = 0;
     uint64_t shown_changes_ = ~uint64_t(0);
     int shown_cursor_x_ = -1, shown_cursor_y_ = -1;
     bool shown_cursor_ = false;
     std::chrono::steady_clock::time_point last_frame_{};
+    bool ending_ = false;   // an ending of ours, not the window system's
 
     void open(Machine& machine);
     void handle_events(Machine& machine);
+    void handle_event(Machine& machine, const SDL_Event& event);
     void present(Machine& machine, bool force);
+    void open_audio();
     void play_tones(Machine& machine);
     [[noreturn]] void fail(const char* what);
 };

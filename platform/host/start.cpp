@@ -151,6 +151,8 @@ void platform_start(int* argc, char*** argv)
 void platform_exit(int code)
 {
     pc::Machine& machine = host::machine();
+    if (machine.front_end != nullptr)
+        machine.front_end->program_ending();
     machine.drive_c.close_all();
     if (machine_dir != nullptr && &machine == &the_machine) {
         std::string error;

@@ -152,29 +152,56 @@ uint32_t xwd_pixel(const std::string& dump, int x, int y)
     return uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
 }
 
+// A virtual X display of its own for one test.
+class VirtualDisplay {
+public:
+    std::string name, x;   // ":N", and "DISPLAY=:N " to put before a command
+
+    VirtualDisplay()
+    {
+        static int count = 0;
+        name = ":" + std::to_string(90 + (getpid() * 3 + count++) % 150);
+        x = "DISPLAY=" + name + " ";
+        pid_ = fork();
+        if (pid_ == 0) {
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && std::system((x + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~VirtualDisplay()
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    // The program's window, once it shows.
+    std::string window() const
+    {
+        std::string id = command_output(x + "xdotool search --sync --onlyvisible --name VRATESET | head -1");
+        return id.substr(0, id.find('\n'));
+    }
+
+private:
+    pid_t pid_;
+};
+
 }  // namespace
 
 TEST(Screen, APersonClicksInTheWindow)
 {
     if (!have("Xvfb") || !have("xdotool") || !have("xwd"))
         GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
-    const std::string display = ":" + std::to_string(90 + getpid() % 100);
-    pid_t xvfb = fork();
-    if (xvfb == 0) {
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
-        _exit(127);
-    }
-    std::string x = "DISPLAY=" + display + " ";
-    for (int i = 0; i < 100 && std::system((x + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    VirtualDisplay screen;
+    const std::string& display = screen.name;
+    const std::string& x = screen.x;
 
     TempMachine m;
     std::string shot = m.dir() + "/window.xwd";
     RunResult r;
     std::thread program([&] { r = m.run({}, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}); });
 
-    std::string window = command_output(x + "xdotool search --sync --onlyvisible --name VRATESET | head -1");
-    window = window.substr(0, window.find('\n'));
+    std::string window = screen.window();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string geometry = command_output(x + "xdotool getwindowgeometry --shell " + window);
     int left = 0, top = 0;
@@ -194,8 +221,6 @@ TEST(Screen, APersonClicksInTheWindow)
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     click(210, 250);  // Yes
     program.join();
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
 
     EXPECT_EQ(r.exit_code, 2) << r.err;
     EXPECT_EQ(r.out, SET);
@@ -205,4 +230,25 @@ TEST(Screen, APersonClicksInTheWindow)
     EXPECT_EQ(xwd_pixel(dump, left + 90 + 4, top + 162 + 1), 0xFFFF55u) << "the check mark, yellow";
     EXPECT_EQ(xwd_pixel(dump, left + 90 + 4, top + 270 + 1), 0xAAAAAAu) << "the old mark is gone";
     EXPECT_EQ(xwd_pixel(dump, left + 320, top + 8), 0x00AAAAu) << "the page";
+}
+
+TEST(Screen, LosingTheWindowEndsTheRunWithoutWritingAnything)
+{
+    if (!have("Xvfb") || !have("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    VirtualDisplay screen;
+    TempMachine m;
+    std::string chip = m.chip_file(), autoexec = m.autoexec();
+    RunResult r;
+    std::thread program([&] { r = m.run({}, {"DISPLAY=" + screen.name}); });
+    std::string window = screen.window();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::system((screen.x + "xdotool mousemove 100 100 click 1 windowkill " + window).c_str());
+    program.join();
+    EXPECT_EQ(r.exit_code, 130);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("vrateset: the connection to the display was lost; nothing was written\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(m.chip_file(), chip);
+    EXPECT_EQ(m.autoexec(), autoexec);
 }
