@@ -127,9 +127,10 @@ std::string command_output(const std::string& command)
 {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            out += buffer;
+        char buffer[65536];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, got);
         pclose(p);
     }
     return out;
@@ -178,13 +179,31 @@ public:
     // The program's window, once it shows.
     std::string window() const
     {
-        std::string id = command_output(x + "xdotool search --sync --onlyvisible --name VRATESET | head -1");
+        std::string id = command_output(x + "timeout 30 xdotool search --sync --onlyvisible --name VRATESET | head -1");
         return id.substr(0, id.find('\n'));
+    }
+    // A dump of the whole screen.
+    std::string dump() const { return command_output(x + "xwd -root -silent"); }
+    // Waits (10 s at most) until the pixel at (px, py) of the screen has `colour`.
+    bool wait_for_pixel(int px, int py, uint32_t colour) const
+    {
+        for (int i = 0; i < 100; ++i) {
+            std::string d = dump();
+            if (d.size() > 100000 && xwd_pixel(d, px, py) == colour)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
     }
 
 private:
     pid_t pid_;
 };
+
+std::vector<std::string> window_environment(const VirtualDisplay& screen)
+{
+    return {"DISPLAY=" + screen.name, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" LEAK_SUPPRESSIONS};
+}
 
 }  // namespace
 
@@ -193,43 +212,37 @@ TEST(Screen, APersonClicksInTheWindow)
     if (!have("Xvfb") || !have("xdotool") || !have("xwd"))
         GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     VirtualDisplay screen;
-    const std::string& display = screen.name;
-    const std::string& x = screen.x;
-
     TempMachine m;
-    std::string shot = m.dir() + "/window.xwd";
     RunResult r;
-    std::thread program([&] { r = m.run({}, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}); });
+    std::thread program([&] { r = m.run({}, window_environment(screen)); });
 
     std::string window = screen.window();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::string geometry = command_output(x + "xdotool getwindowgeometry --shell " + window);
+    std::string geometry = command_output(screen.x + "xdotool getwindowgeometry --shell " + window);
     int left = 0, top = 0;
     std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &left);
     std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &top);
-    auto click = [&](int px, int py) {
-        std::system((x + "xdotool mousemove " + std::to_string(left + px) + " " + std::to_string(top + py) +
-                     " click 1").c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto move = [&](int px, int py, const char* then) {
+        std::system((screen.x + "xdotool mousemove " + std::to_string(left + px) + " " + std::to_string(top + py) +
+                     then).c_str());
     };
+    const uint32_t CYAN = 0x00AAAA, YELLOW = 0xFFFF55, GREY = 0xAAAAAA, WHITE = 0xFFFFFF;
+    EXPECT_TRUE(screen.wait_for_pixel(left + 320, top + 8, CYAN)) << "the screen is shown";
 
-    click(90, 165);   // 640x480 at 60 Hz
-    std::system((x + "xdotool mousemove " + std::to_string(left + 600) + " " + std::to_string(top + 30)).c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::system((x + "xwd -root -silent > " + shot).c_str());
-    click(20, 20);    // Exit
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    click(210, 250);  // Yes
+    move(90, 165, " click 1");   // 640x480 at 60 Hz
+    move(600, 30, "");           // the pointer out of the way
+    EXPECT_TRUE(screen.wait_for_pixel(left + 90 + 4, top + 162 + 1, YELLOW)) << "the check mark moves there";
+    std::string dump = screen.dump();
+    EXPECT_EQ(xwd_pixel(dump, left + 90 + 4, top + 270 + 1), GREY) << "the old mark is gone";
+    EXPECT_EQ(xwd_pixel(dump, left + 85, top + 160 + 3 * 36), WHITE) << "the old rate raised again";
+
+    move(20, 20, " click 1");    // Exit: the dialog after a pause of up to a second
+    EXPECT_TRUE(screen.wait_for_pixel(left + 300, top + 215, WHITE)) << "the dialog";
+    move(210, 250, " click 1");  // Yes
     program.join();
 
     EXPECT_EQ(r.exit_code, 2) << r.err;
     EXPECT_EQ(r.out, SET);
     EXPECT_EQ(word_of(m), 0x8107);
-    std::string dump = read_text_file(shot);
-    ASSERT_GT(dump.size(), 100000u);
-    EXPECT_EQ(xwd_pixel(dump, left + 90 + 4, top + 162 + 1), 0xFFFF55u) << "the check mark, yellow";
-    EXPECT_EQ(xwd_pixel(dump, left + 90 + 4, top + 270 + 1), 0xAAAAAAu) << "the old mark is gone";
-    EXPECT_EQ(xwd_pixel(dump, left + 320, top + 8), 0x00AAAAu) << "the page";
 }
 
 TEST(Screen, LosingTheWindowEndsTheRunWithoutWritingAnything)
@@ -240,7 +253,7 @@ TEST(Screen, LosingTheWindowEndsTheRunWithoutWritingAnything)
     TempMachine m;
     std::string chip = m.chip_file(), autoexec = m.autoexec();
     RunResult r;
-    std::thread program([&] { r = m.run({}, {"DISPLAY=" + screen.name}); });
+    std::thread program([&] { r = m.run({}, window_environment(screen)); });
     std::string window = screen.window();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::system((screen.x + "xdotool mousemove 100 100 click 1 windowkill " + window).c_str());
