@@ -233,3 +233,11 @@ uint32_t WindowFrontEnd::time_of_day(Machine& machine)
 }
 
 }  // namespace pc
+
+// The module's entry point (see window_loader.h). The front end lives until the process ends;
+// its destructor runs then.
+extern "C" pc::FrontEnd* vrateset_make_window_front_end()
+{
+    static pc::WindowFrontEnd front_end;
+    return &front_end;
+}

@@ -15,7 +15,7 @@
 #include "pc/headless.h"
 #include "pc/host_options.h"
 #include "pc/machine_dir.h"
-#include "pc/window.h"
+#include "pc/window_loader.h"
 #include "platform/host/host_machine.h"
 #include "platform/system.h"
 
@@ -139,7 +139,7 @@ void platform_start(int* argc, char*** argv)
     if (options.headless || !have_display)
         front_end = std::make_unique<pc::HeadlessFrontEnd>(std::move(actions));
     else
-        front_end = std::make_unique<pc::WindowFrontEnd>();
+        front_end = std::make_unique<pc::WindowLoader>();
     the_machine.front_end = front_end.get();
 
     if (options.boot)

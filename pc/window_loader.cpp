@@ -1,0 +1,63 @@
+#include "pc/window_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+namespace {
+
+std::string program_folder()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    std::string exe(path, size_t(length));
+    return exe.substr(0, exe.rfind('/'));
+}
+
+}  // namespace
+
+void WindowLoader::mode_set(Machine& machine)
+{
+    if (window_ == nullptr && machine.vga.graphics) {
+        std::string module = program_folder() + "/" + WINDOW_MODULE;
+        void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto make = handle != nullptr ? reinterpret_cast<MakeWindowFrontEnd>(dlsym(handle, WINDOW_MODULE_ENTRY))
+                                      : nullptr;
+        if (make == nullptr) {
+            std::fprintf(stderr, "vrateset: cannot open a window: %s (run with --headless)\n", dlerror());
+            std::exit(64);
+        }
+        window_ = make();
+    }
+    if (window_ != nullptr)
+        window_->mode_set(machine);
+}
+
+void WindowLoader::idle(Machine& machine)
+{
+    if (window_ != nullptr)
+        window_->idle(machine);
+}
+
+uint32_t WindowLoader::time_of_day(Machine& machine)
+{
+    return window_ != nullptr ? window_->time_of_day(machine) : uint32_t(std::time(nullptr));
+}
+
+void WindowLoader::program_ending()
+{
+    if (window_ != nullptr)
+        window_->program_ending();
+}
+
+}  // namespace pc

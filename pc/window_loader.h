@@ -1,0 +1,28 @@
+// The window front end, loaded with its window-system libraries only when a window is
+// needed, so the command-line forms start without them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "pc/front_end.h"
+
+namespace pc {
+
+// The module beside the program that holds the window front end, and its entry point.
+const char WINDOW_MODULE[] = "vrateset-window.so";
+extern "C" typedef FrontEnd* (*MakeWindowFrontEnd)();
+const char WINDOW_MODULE_ENTRY[] = "vrateset_make_window_front_end";
+
+class WindowLoader : public FrontEnd {
+public:
+    void idle(Machine& machine) override;
+    uint32_t time_of_day(Machine& machine) override;
+    void mode_set(Machine& machine) override;
+    void program_ending() override;
+
+private:
+    FrontEnd* window_ = nullptr;   // lives until the process ends
+};
+
+}  // namespace pc
