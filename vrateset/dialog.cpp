@@ -3,24 +3,8 @@
 #include "platform/interrupts.h"
 #include "platform/pc_ports.h"
 #include "platform/system.h"
-#include "util/text.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
-
-static const uint16_t MOUSE_SHOW_CURSOR = 0x0001;
-static const uint16_t MOUSE_HIDE_CURSOR = 0x0002;
-static const uint16_t MOUSE_PRESS_DATA = 0x0005;
-
-static void SmallText(int16_t x, int16_t y, const char* text)
-{
-    dsp_str(x, y, text, BLACK, 1, BoxFont);
-}
-
-static void Mouse(uint16_t function, union REGS* results)
-{
-    in.x.ax = function;
-    int86x(INT_MOUSE, &in, results, &seg);
-}
 
 // Shows the chosen button pressed, puts back what the dialog covered and frees the buffer.
 static char Close(int16_t button_x, char* buffer, char answer)
@@ -56,13 +40,13 @@ char AskUser()
     SmallText(x + 78, y + 12, "Cancel");
 
     while (true) {
-        Mouse(MOUSE_SHOW_CURSOR, &out);
+        MouseCall(MOUSE_SHOW_CURSOR, &out);
         do {
             in.x.bx = 0;   // left button
-            Mouse(MOUSE_PRESS_DATA, &out);
+            MouseCall(MOUSE_PRESS_DATA, &out);
         } while (out.x.bx == 0);
         uint16_t X = out.x.cx, Y = out.x.dx;
-        Mouse(MOUSE_HIDE_CURSOR, &sav);   // into sav: out keeps the press
+        MouseCall(MOUSE_HIDE_CURSOR, &sav);   // into sav: out keeps the press
 
         if (Y >= y + 5 && Y <= y + 25) {
             if (X >= x - 125 && X <= x - 75)
@@ -73,7 +57,7 @@ char AskUser()
                 Close(x + 75, buffer, 'c');
                 button_off(10, 10, 35, 35);
                 SmallText(13, 23, "Exit");
-                Mouse(MOUSE_SHOW_CURSOR, &out);
+                MouseCall(MOUSE_SHOW_CURSOR, &out);
                 return 'c';
             }
         }

@@ -10,16 +10,9 @@
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
 
-// Mouse driver functions (interrupt 0x33, AX).
-static const uint16_t MOUSE_RESET = 0x0000;
-static const uint16_t MOUSE_SHOW_CURSOR = 0x0001;
-static const uint16_t MOUSE_HIDE_CURSOR = 0x0002;
-static const uint16_t MOUSE_PRESS_DATA = 0x0005;
-static const uint16_t MOUSE_LIMIT_X = 0x0007;
-static const uint16_t MOUSE_LIMIT_Y = 0x0008;
 static const int KEY_ESCAPE = 27;
 
-static void MouseCall(uint16_t function, union REGS* results)
+void MouseCall(uint16_t function, union REGS* results)
 {
     in.x.ax = function;
     int86x(INT_MOUSE, &in, results, &seg);
@@ -108,7 +101,7 @@ int16_t read_mouse()
             MouseCall(MOUSE_HIDE_CURSOR, &sav);   // into sav: out keeps the press
             if (InBox(X, Y, 10, 10, 50, 50)) {
                 button_on(10, 10, 35, 35);
-                dsp_str(13, 23, "Exit", BLACK, 1, BoxFont);
+                SmallText(13, 23, "Exit");
                 w_time(1);
                 int16_t result = Answer(AskUser());
                 if (result >= 0)

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "platform/interrupts.h"
+
 void SetVideo();
 void InitialButtonStates();
 void draw_screen();
@@ -17,6 +19,19 @@ int16_t read_mouse();
 void w_time(int16_t sec);
 
 char AskUser();
+
+// Mouse driver functions (interrupt 0x33, AX) the screen uses.
+const uint16_t MOUSE_RESET = 0x0000;
+const uint16_t MOUSE_SHOW_CURSOR = 0x0001;
+const uint16_t MOUSE_HIDE_CURSOR = 0x0002;
+const uint16_t MOUSE_PRESS_DATA = 0x0005;
+const uint16_t MOUSE_LIMIT_X = 0x0007;
+const uint16_t MOUSE_LIMIT_Y = 0x0008;
+
+// Calls mouse function `function` with the other inputs as they stand in `in`.
+void MouseCall(uint16_t function, union REGS* results);
+// Small text: the BIOS 8x8 font at scale 1, in black.
+void SmallText(int16_t x, int16_t y, const char* text);
 
 // Top-left corner of the face of grid button (column, row).
 inline int16_t GridX(uint16_t column) { return int16_t(85 + 90 * column); }

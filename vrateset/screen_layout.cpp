@@ -11,8 +11,7 @@
 static const uint8_t CHECK_MARK = 251;
 static const int16_t DARK_GREY = 8;
 
-// Small text: the BIOS 8x8 font at scale 1, in black.
-static void SmallText(int16_t x, int16_t y, const char* text)
+void SmallText(int16_t x, int16_t y, const char* text)
 {
     dsp_str(x, y, text, BLACK, 1, BoxFont);
 }
@@ -39,13 +38,19 @@ void InitialButtonStates()
             ButtonState[row][column] = 0;
 }
 
-void button_off(int16_t x1, int16_t y1, int16_t xsize, int16_t ysize)
+// A grey face from (x1, y1) to (x2, y2) in a one-pixel black outline.
+static void ButtonFace(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    int16_t x2 = int16_t(x1 + xsize), y2 = int16_t(y1 + ysize);
     _setcolor(BLACK);
     _rectangle(_GFILLINTERIOR, int16_t(x1 - 1), int16_t(y1 - 1), int16_t(x2 + 1), int16_t(y2 + 1));
     _setcolor(GREY);
     _rectangle(_GFILLINTERIOR, x1, y1, x2, y2);
+}
+
+void button_off(int16_t x1, int16_t y1, int16_t xsize, int16_t ysize)
+{
+    int16_t x2 = int16_t(x1 + xsize), y2 = int16_t(y1 + ysize);
+    ButtonFace(x1, y1, x2, y2);
     // Light bevel: top two rows, left two columns.
     _setcolor(WHITE);
     _moveto(x1, y2);
@@ -71,10 +76,7 @@ void button_off(int16_t x1, int16_t y1, int16_t xsize, int16_t ysize)
 void button_on(int16_t x1, int16_t y1, int16_t xsize, int16_t ysize)
 {
     int16_t x2 = int16_t(x1 + xsize), y2 = int16_t(y1 + ysize);
-    _setcolor(BLACK);
-    _rectangle(_GFILLINTERIOR, int16_t(x1 - 1), int16_t(y1 - 1), int16_t(x2 + 1), int16_t(y2 + 1));
-    _setcolor(GREY);
-    _rectangle(_GFILLINTERIOR, x1, y1, x2, y2);
+    ButtonFace(x1, y1, x2, y2);
     // A one-pixel shadow down the left edge and along the top.
     _setcolor(DARK_GREY);
     _moveto(x1, y2);
