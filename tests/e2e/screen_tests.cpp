@@ -160,21 +160,23 @@ public:
 
     VirtualDisplay()
     {
-        static int count = 0;
-        name = ":" + std::to_string(90 + (getpid() * 3 + count++) % 150);
+        for (int attempt = 0; attempt < 5 && name.empty(); ++attempt)
+            start();
         x = "DISPLAY=" + name + " ";
-        pid_ = fork();
-        if (pid_ == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", nullptr);
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && std::system((x + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) != 0; ++i)
+        for (int i = 0; i < 100 && !name.empty() &&
+                        std::system((x + "xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) != 0;
+             ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ~VirtualDisplay()
+    ~VirtualDisplay() { stop(); }
+    // Ends the server (and with it every program still showing a window there).
+    void stop()
     {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
     }
     // The program's window, once it shows.
     std::string window() const
@@ -197,7 +199,36 @@ public:
     }
 
 private:
-    pid_t pid_;
+    pid_t pid_ = -1;
+
+    // Starts Xvfb on a display number it picks itself and reports through a pipe.
+    void start()
+    {
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(pipe_fds[0]);
+            std::string fd = std::to_string(pipe_fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   nullptr);
+            _exit(127);
+        }
+        close(pipe_fds[1]);
+        std::string number;
+        char c;
+        while (read(pipe_fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipe_fds[0]);
+        if (number.empty()) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return;
+        }
+        name = ":" + number;
+    }
 };
 
 std::vector<std::string> window_environment(const VirtualDisplay& screen)
@@ -216,8 +247,14 @@ TEST(Screen, APersonClicksInTheWindow)
     RunResult r;
     std::thread program([&] { r = m.run({}, window_environment(screen)); });
 
+    ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
     std::string window = screen.window();
     std::string geometry = command_output(screen.x + "xdotool getwindowgeometry --shell " + window);
+    if (window.empty() || geometry.find("X=") == std::string::npos || geometry.find("Y=") == std::string::npos) {
+        screen.stop();
+        program.join();
+        FAIL() << "no window; the program said: " << r.err;
+    }
     int left = 0, top = 0;
     std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &left);
     std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &top);
@@ -250,6 +287,7 @@ TEST(Screen, LosingTheWindowEndsTheRunWithoutWritingAnything)
     if (!have("Xvfb") || !have("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool";
     VirtualDisplay screen;
+    ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
     TempMachine m;
     std::string chip = m.chip_file(), autoexec = m.autoexec();
     RunResult r;
