@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -275,6 +276,10 @@ TEST(Screen, APersonClicksInTheWindow)
     move(20, 20, " click 1");    // Exit: the dialog after a pause of up to a second
     EXPECT_TRUE(screen.wait_for_pixel(left + 300, top + 215, WHITE)) << "the dialog";
     move(210, 250, " click 1");  // Yes
+    for (int i = 0; i < 200 && !ended; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!ended)
+        screen.stop();   // the program still waits: taking its display away ends it
     program.join();
 
     EXPECT_EQ(r.exit_code, 2) << r.err;
