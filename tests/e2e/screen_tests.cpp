@@ -244,11 +244,14 @@ TEST(Screen, APersonClicksInTheWindow)
     if (!have("Xvfb") || !have("xdotool") || !have("xwd"))
         GTEST_SKIP() << "needs Xvfb, xdotool and xwd";
     VirtualDisplay screen;
+    ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
     TempMachine m;
     RunResult r;
-    std::thread program([&] { r = m.run({}, window_environment(screen)); });
-
-    ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
+    std::atomic<bool> ended{false};
+    std::thread program([&] {
+        r = m.run({}, window_environment(screen));
+        ended = true;
+    });
     std::string window = screen.window();
     std::string geometry = command_output(screen.x + "xdotool getwindowgeometry --shell " + window);
     if (window.empty() || geometry.find("X=") == std::string::npos || geometry.find("Y=") == std::string::npos) {
