@@ -33,19 +33,7 @@ std::string bad_rate_block(bool family0)
            RE_RUN;
 }
 
-pc::RegisterImage chip_of(const TempMachine& m)
-{
-    pc::RegisterImage image{};
-    std::string error;
-    EXPECT_TRUE(pc::parse_register_file(m.chip_file(), image, error)) << error;
-    return image;
-}
 
-uint16_t word_of(const TempMachine& m, uint8_t high = 0x41)
-{
-    pc::RegisterImage r = chip_of(m);
-    return uint16_t(r[0x52] | (r[high] << 8));
-}
 
 }  // namespace
 
@@ -71,7 +59,7 @@ TEST_P(CommandLineForms, MessageExitCodeAndChip)
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(word_of(m), c.word);
+    EXPECT_EQ(m.refresh_word(), c.word);
     char line[32];
     std::snprintf(line, sizeof line, "\r\nVRATESET %x", c.word);
     EXPECT_EQ(m.autoexec(), c.exit_code == 2 ? before + line : before);
@@ -121,7 +109,7 @@ TEST(CommandLine, RateWithoutACodeKeepsTheFieldAndStillSucceeds)
     RunResult r = m.run({"640", "0"});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, SET);
-    EXPECT_EQ(word_of(m, 0x5b) & 0x0070, 0x0010);
+    EXPECT_EQ(m.refresh_word(0x5b) & 0x0070, 0x0010);
 }
 
 TEST(CommandLine, WithoutASupportedChipEveryFormEndsWithStatusThree)
@@ -132,7 +120,7 @@ TEST(CommandLine, WithoutASupportedChipEveryFormEndsWithStatusThree)
         EXPECT_EQ(r.exit_code, 3);
         EXPECT_EQ(r.out, "This program requires a Q7 graphics chip.\n");
     }
-    EXPECT_EQ(chip_of(m)[0x52], 0);
+    EXPECT_EQ(m.chip()[0x52], 0);
 }
 
 TEST(CommandLine, EveryPresetChipTakesARateAndReadsItBack)
@@ -146,9 +134,9 @@ TEST(CommandLine, EveryPresetChipTakesARateAndReadsItBack)
                    Case{"family0-e0-b0", 0x41}, Case{"family0-e0-f0", 0x41}, Case{"family0-e0-other", 0x41}}) {
         TempMachine m(c.chip);
         EXPECT_EQ(m.run({"1280", "3"}).exit_code, 2) << c.chip;
-        uint16_t word = word_of(m, c.high);
+        uint16_t word = m.refresh_word(c.high);
         EXPECT_EQ(m.run({"abcd"}).exit_code, 2) << c.chip;
-        EXPECT_EQ(word_of(m, c.high) & 0xFFF0, 0xabc0) << c.chip;
+        EXPECT_EQ(m.refresh_word(c.high) & 0xFFF0, 0xabc0) << c.chip;
         EXPECT_NE(word, 0) << c.chip;
     }
 }
@@ -159,7 +147,7 @@ TEST(CommandLine, ThreeOrMoreArgumentsStartTheInteractiveMode)
     RunResult r = m.run({"/x", "1", "2"});
     EXPECT_EQ(r.exit_code, 125) << "headless, with no events: it waits on the selection screen";
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(word_of(m), 0x8527);
+    EXPECT_EQ(m.refresh_word(), 0x8527);
     EXPECT_EQ(m.run({"/?", "1", "2"}).exit_code, 0) << "the first argument is still checked";
 }
 

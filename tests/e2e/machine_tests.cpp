@@ -17,19 +17,7 @@ namespace {
 const std::string SET = "New refresh rate set.\n";
 const std::string NOT_UPDATED = "AUTOEXEC.BAT could not be updated.\n";
 
-pc::RegisterImage chip_of(const TempMachine& m)
-{
-    pc::RegisterImage image{};
-    std::string error;
-    EXPECT_TRUE(pc::parse_register_file(m.chip_file(), image, error)) << error;
-    return image;
-}
 
-uint16_t word_of(const TempMachine& m)
-{
-    pc::RegisterImage r = chip_of(m);
-    return uint16_t(r[0x52] | (r[0x41] << 8));
-}
 
 bool one_line_on_stderr(const RunResult& r)
 {
@@ -117,17 +105,17 @@ TEST(Machine, ChipOptionInstallsAChipAfresh)
     EXPECT_EQ(m.run({"800", "3"}).exit_code, 2);
     RunResult r = m.run({"--chip=30=e1,2e=12,52=23,41=6d", "/?"});
     EXPECT_EQ(r.exit_code, 0);
-    pc::RegisterImage chip = chip_of(m);
+    pc::RegisterImage chip = m.chip();
     EXPECT_EQ(chip[0x2e], 0x12);
     EXPECT_EQ(chip[0x2f], 0x00) << "registers not named are 0";
-    EXPECT_EQ(word_of(m), 0x6d23);
+    EXPECT_EQ(m.refresh_word(), 0x6d23);
 }
 
 TEST(Machine, BootPowerCyclesAndReplaysTheSavedLine)
 {
     TempMachine m;
     ASSERT_EQ(m.run({"1024", "4"}).exit_code, 2);
-    uint16_t saved = word_of(m);
+    uint16_t saved = m.refresh_word();
     ASSERT_EQ(m.run({"--chip=family1", "/?"}).exit_code, 0);   // same chip, power-on registers
     m.set_autoexec(m.autoexec() + "\r\nREM done\r\nC:\\UTIL\\VRATESET.EXE 800 3\r\n");
 
@@ -138,8 +126,8 @@ TEST(Machine, BootPowerCyclesAndReplaysTheSavedLine)
     EXPECT_NE(r.err.find("skipped: PROMPT $P$G"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("skipped: REM done"), std::string::npos) << r.err;
     // The saved word came back, then 800x600 rate 3 on top of it.
-    EXPECT_EQ(word_of(m) & ~0x0380, saved & ~0x0380);
-    EXPECT_EQ((word_of(m) >> 7) & 7, 3);
+    EXPECT_EQ(m.refresh_word() & ~0x0380, saved & ~0x0380);
+    EXPECT_EQ((m.refresh_word() >> 7) & 7, 3);
 }
 
 TEST(Machine, BootWithoutTheLineLeavesThePowerOnValues)
@@ -150,8 +138,8 @@ TEST(Machine, BootWithoutTheLineLeavesThePowerOnValues)
     RunResult r = run_vrateset({m.option(), "--boot"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
-    pc::RegisterImage chip = chip_of(m);
-    EXPECT_EQ(word_of(m), 0x8527);
+    pc::RegisterImage chip = m.chip();
+    EXPECT_EQ(m.refresh_word(), 0x8527);
     EXPECT_EQ(chip[0x38], 0) << "locks closed again";
     EXPECT_EQ(chip[0x39], 0);
 }
@@ -175,7 +163,7 @@ TEST_P(AutoexecFaults, TheChipIsSetAndTheFileStaysAsItWas)
 
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, NOT_UPDATED + SET);
-    EXPECT_EQ(word_of(m), 0x81a7);
+    EXPECT_EQ(m.refresh_word(), 0x81a7);
     chmod(m.drive().c_str(), 0755);
     chmod((m.drive() + "/AUTOEXEC.BAT").c_str(), 0644);
     if (m.autoexec_exists()) {
@@ -224,7 +212,7 @@ TEST(Machine, RunsAtOnceTakeTurnsAndLoseNoChange)
     }
     // Family 1 codes: 640 index 0 -> 0, 800 index 4 -> 4, 1024 index 3 -> 4, 1280 index 2 -> 5.
     uint16_t expected = uint16_t((5 << 13) | (4 << 10) | (4 << 7) | (0 << 4) | 7);
-    EXPECT_EQ(word_of(m), expected);
+    EXPECT_EQ(m.refresh_word(), expected);
     char line[32];
     std::snprintf(line, sizeof line, "VRATESET %x", expected);
     std::string text = m.autoexec();

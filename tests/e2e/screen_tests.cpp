@@ -19,13 +19,6 @@ namespace {
 
 const std::string SET = "New refresh rate set.\n";
 
-uint16_t word_of(const TempMachine& m)
-{
-    pc::RegisterImage r{};
-    std::string error;
-    EXPECT_TRUE(pc::parse_register_file(m.chip_file(), r, error)) << error;
-    return uint16_t(r[0x52] | (r[0x41] << 8));
-}
 
 }  // namespace
 
@@ -37,7 +30,7 @@ TEST(Screen, SelectExitYesSetsTheRateAndRecordsIt)
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, SET);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(word_of(m), 0x8107) << "640x480 at 60 Hz: family 1 code 0";
+    EXPECT_EQ(m.refresh_word(), 0x8107) << "640x480 at 60 Hz: family 1 code 0";
     EXPECT_EQ(m.autoexec(), before + "\r\nVRATESET 8107");
 }
 
@@ -48,12 +41,12 @@ TEST(Screen, EscapeNoSetsTheChipButNotTheStartUpFile)
     RunResult r = m.run({"--events=click 360 201; key esc; click 310 250"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ((word_of(m) >> 13) & 7, 4) << "1280x1024 row 1 (70 Hz) has no code: the field keeps 4";
+    EXPECT_EQ((m.refresh_word() >> 13) & 7, 4) << "1280x1024 row 1 (70 Hz) has no code: the field keeps 4";
     EXPECT_EQ(m.autoexec(), before);
 
     r = m.run({"--events=click 270 165; key esc; click 310 250"});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ((word_of(m) >> 10) & 7, 2) << "1024x768 at 60 Hz";
+    EXPECT_EQ((m.refresh_word() >> 10) & 7, 2) << "1024x768 at 60 Hz";
     EXPECT_EQ(m.autoexec(), before);
 }
 
@@ -86,7 +79,7 @@ TEST(Screen, WithoutAMouseTheUsageIsShown)
     RunResult r = m.run({"--no-mouse", "--headless"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out.rfind("This program requires that a mouse be installed -or-\ncommand line: VRATESET", 0), 0u);
-    EXPECT_EQ(word_of(m), 0x8527);
+    EXPECT_EQ(m.refresh_word(), 0x8527);
 }
 
 TEST(Screen, WithoutMemoryForTheDialogItEndsWithCodeOne)
@@ -96,7 +89,7 @@ TEST(Screen, WithoutMemoryForTheDialogItEndsWithCodeOne)
     RunResult r = m.run({"--events=click 90 165; key esc; click 210 250"}, {"VRATESET_TEST_FREE_MEMORY=1000"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(word_of(m), 0x8527);
+    EXPECT_EQ(m.refresh_word(), 0x8527);
     EXPECT_EQ(m.autoexec(), autoexec);
 }
 
@@ -287,7 +280,7 @@ TEST(Screen, APersonClicksInTheWindow)
 
     EXPECT_EQ(r.exit_code, 2) << r.err;
     EXPECT_EQ(r.out, SET);
-    EXPECT_EQ(word_of(m), 0x8107);
+    EXPECT_EQ(m.refresh_word(), 0x8107);
 }
 
 TEST(Screen, LosingTheWindowEndsTheRunWithoutWritingAnything)

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -162,6 +164,20 @@ bool TempMachine::autoexec_exists() const
 std::string TempMachine::chip_file() const
 {
     return read_text_file(dir_ + "/chip");
+}
+
+pc::RegisterImage TempMachine::chip() const
+{
+    pc::RegisterImage image{};
+    std::string error;
+    EXPECT_TRUE(pc::parse_register_file(chip_file(), image, error)) << error;
+    return image;
+}
+
+uint16_t TempMachine::refresh_word(uint8_t high) const
+{
+    pc::RegisterImage r = chip();
+    return uint16_t(r[0x52] | (r[high] << 8));
 }
 
 std::vector<std::string> TempMachine::drive_files() const

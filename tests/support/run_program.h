@@ -1,8 +1,11 @@
 // Runs the built program as a user would and collects what it did.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "pc/register_image.h"
 
 struct RunResult {
     int exit_code = -1;   // -1 when it did not exit normally
@@ -36,6 +39,9 @@ public:
     void set_autoexec(const std::string& bytes) const;
     bool autoexec_exists() const;
     std::string chip_file() const;                   // text of DIR/chip
+    pc::RegisterImage chip() const;                  // DIR/chip parsed (a failure fails the test)
+    // The refresh register word: register 0x52 and, above it, register `high`.
+    uint16_t refresh_word(uint8_t high = 0x41) const;
     std::vector<std::string> drive_files() const;    // names in the drive's root, sorted
 
 private:
