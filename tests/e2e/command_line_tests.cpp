@@ -33,8 +33,6 @@ std::string bad_rate_block(bool family0)
            RE_RUN;
 }
 
-
-
 }  // namespace
 
 // Default chip: family 1, register 0x52 = 0x27, register 0x41 = 0x85 (word 0x8527: codes

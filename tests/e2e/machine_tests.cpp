@@ -17,8 +17,6 @@ namespace {
 const std::string SET = "New refresh rate set.\n";
 const std::string NOT_UPDATED = "AUTOEXEC.BAT could not be updated.\n";
 
-
-
 bool one_line_on_stderr(const RunResult& r)
 {
     return r.err.rfind("vrateset: ", 0) == 0 && r.err.find('\n') == r.err.size() - 1;

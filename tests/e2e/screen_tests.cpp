@@ -19,7 +19,6 @@ namespace {
 
 const std::string SET = "New refresh rate set.\n";
 
-
 }  // namespace
 
 TEST(Screen, SelectExitYesSetsTheRateAndRecordsIt)
