@@ -14,7 +14,7 @@ const uint16_t MOUSE_BUTTON_PRESS_DATA = 0x0005;
 
 Machine::Machine()
 {
-    VideoBios::install_fonts(memory.data());
+    VideoBios::install_fonts(memory.get());
 }
 
 uint8_t Machine::port_in(uint16_t port)
@@ -80,7 +80,7 @@ uint8_t Machine::read_memory(uint16_t segment, uint16_t offset)
     size_t address = linear_address(segment, offset);
     if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
         return vga.read_memory(uint16_t(address - VGA_WINDOW));
-    return memory[address];
+    return memory.get()[address];
 }
 
 void Machine::write_memory(uint16_t segment, uint16_t offset, uint8_t value)
@@ -89,7 +89,7 @@ void Machine::write_memory(uint16_t segment, uint16_t offset, uint8_t value)
     if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
         vga.write_memory(uint16_t(address - VGA_WINDOW), value);
     else if (address < ROM_START || address >= ROM_END)
-        memory[address] = value;
+        memory.get()[address] = value;
 }
 
 void Machine::interrupt(uint8_t number, CpuRegisters& regs)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "pc/crtc.h"
@@ -38,7 +40,8 @@ public:
     DosDrive drive_c;
     FrontEnd* front_end = nullptr;   // none: input never comes, time is the host's
     bool interrupts_enabled = true;
-    std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000);   // the first megabyte
+    // The first megabyte. Fresh zero pages from the system: untouched pages cost nothing.
+    std::unique_ptr<uint8_t, void (*)(void*)> memory{static_cast<uint8_t*>(std::calloc(0x100000, 1)), std::free};
     // Time as the machine's own devices count it: one read of port 0x61 takes 1 us.
     uint64_t virtual_us = 0;
 

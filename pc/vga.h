@@ -17,7 +17,9 @@ class Vga {
 public:
     static constexpr int WIDTH = 640, HEIGHT = 480, BYTES_PER_LINE = 80;
 
-    std::array<std::array<uint8_t, 0x10000>, 4> planes{};
+    // Video memory holds whatever it holds until a mode set clears it (so a machine in static
+    // storage costs no page until the screen is used).
+    std::array<std::array<uint8_t, 0x10000>, 4> planes;
     std::array<uint8_t, 9> gc{};               // graphics controller registers 0..8
     std::array<uint8_t, 5> sequencer{};
     uint32_t latches = 0;                      // plane n in bits 8n..8n+7
