@@ -6,7 +6,7 @@
 
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
-PACKAGES := cmake ninja-build g++ libgtest-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux \
+PACKAGES := cmake ninja-build g++ libgtest-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux \
             xvfb xdotool x11-apps
 ARGS ?=
 

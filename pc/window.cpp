@@ -1,5 +1,7 @@
 #include "pc/window.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,10 +48,21 @@ void WindowFrontEnd::fail(const char* what)
     std::exit(64);
 }
 
+// The X connection is gone: end at once. The ordinary exit would run the window libraries'
+// own exit handlers, which can wait for ever on the dead connection or on their threads.
+static int connection_lost(Display*)
+{
+    static const char message[] = "vrateset: the connection to the display was lost; nothing was written\n";
+    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    _exit(WindowFrontEnd::WINDOW_CLOSED);
+}
+
 void WindowFrontEnd::open(Machine& machine)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         fail("cannot start the window system");
+    XSetIOErrorHandler(connection_lost);
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
     scale_ = std::max(1, std::min((usable.w * 9 / 10) / Picture::WIDTH, (usable.h * 9 / 10) / Picture::HEIGHT));

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -91,6 +93,7 @@ RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<s
     if (pid < 0)
         throw std::runtime_error("cannot fork");
     if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);   // never outlive the test that started it
         dup2(in_fd, STDIN_FILENO);
         dup2(out_fd, STDOUT_FILENO);
         dup2(err_fd, STDERR_FILENO);
