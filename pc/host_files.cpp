@@ -11,12 +11,10 @@
 
 namespace pc {
 
-namespace {
 std::string system_error(const std::string& what, const std::string& path)
 {
     return what + " " + path + ": " + std::strerror(errno);
 }
-}  // namespace
 
 bool sync_folder(const std::string& folder)
 {

@@ -21,11 +21,6 @@ const char POWER_ON_HEADING[] = "# Q7 chip registers at power-on (hex register=v
 // The start-up file of a new machine's drive C:.
 const char NEW_AUTOEXEC[] = "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS;C:\\\r\n";
 
-std::string system_error(const std::string& what, const std::string& path)
-{
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
 bool is_directory(const std::string& path)
 {
     struct stat st;

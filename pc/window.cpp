@@ -1,11 +1,11 @@
 #include "pc/window.h"
 
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -27,6 +27,22 @@ const char* const CURSOR[] = {
     "X    X..X",  "     X..X",  "      XX",
 };
 
+// The display is gone: one line, and the process ends at once without writing anything.
+// The ordinary exit would run the window libraries' own exit handlers, which can wait for ever
+// on the dead connection or on their threads.
+[[noreturn]] void end_for_lost_display()
+{
+    static const char message[] = "vrateset: the connection to the display was lost; nothing was written\n";
+    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    _exit(WindowFrontEnd::WINDOW_CLOSED);
+}
+
+int connection_lost(Display*)
+{
+    end_for_lost_display();
+}
+
 }  // namespace
 
 // Runs as the process ends. The window goes with the process, so nothing is torn down here:
@@ -34,11 +50,8 @@ const char* const CURSOR[] = {
 // tear-down would wait on the dead connection for ever.
 WindowFrontEnd::~WindowFrontEnd()
 {
-    if (window_ != nullptr && !ending_) {
-        std::fprintf(stderr, "vrateset: the connection to the display was lost; nothing was written\n");
-        std::fflush(stderr);
-        _exit(WINDOW_CLOSED);
-    }
+    if (window_ != nullptr && !ending_)
+        end_for_lost_display();
 }
 
 void WindowFrontEnd::fail(const char* what)
@@ -46,16 +59,6 @@ void WindowFrontEnd::fail(const char* what)
     std::fprintf(stderr, "vrateset: %s: %s\n", what, SDL_GetError());
     ending_ = true;
     std::exit(64);
-}
-
-// The X connection is gone: end at once. The ordinary exit would run the window libraries'
-// own exit handlers, which can wait for ever on the dead connection or on their threads.
-static int connection_lost(Display*)
-{
-    static const char message[] = "vrateset: the connection to the display was lost; nothing was written\n";
-    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
-    (void)ignored;
-    _exit(WindowFrontEnd::WINDOW_CLOSED);
 }
 
 void WindowFrontEnd::open(Machine& machine)

@@ -6,9 +6,9 @@
 #include "platform/text.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
+#include "vrateset/screen.h"
 
-// Mouse driver and video BIOS functions used on the way out.
-static const uint16_t MOUSE_HIDE_CURSOR = 0x0002;
+// Video BIOS function used on the way out.
 static const uint16_t VIDEO_SET_MODE_TEXT = 0x0003;   // set mode 3, 80x25 colour text
 
 void FindName(char* ProgName)
@@ -54,8 +54,7 @@ static const char RE_RUN[] = "Please re-run with above command line arguments or
 
 void leave(int16_t status)
 {
-    in.x.ax = MOUSE_HIDE_CURSOR;
-    int86x(INT_MOUSE, &in, &out, &seg);
+    MouseCall(MOUSE_HIDE_CURSOR, &out);
     in.x.ax = VIDEO_SET_MODE_TEXT;   // also clears the screen
     int86x(INT_VIDEO, &in, &out, &seg);
 
