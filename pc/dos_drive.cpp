@@ -1,7 +1,5 @@
 #include "pc/dos_drive.h"
 
-#include "pc/host_files.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,25 +8,17 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include "pc/host_files.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
 namespace {
 
-bool valid_dos_name(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F)
-            return false;
-        for (char bad : std::string("\"*+,/:;<=>?[\\]|"))
-            if (c == static_cast<unsigned char>(bad))
-                return false;
-    }
-    return true;
-}
+const char INVALID_NAME_CHARACTERS[] = "\"*+,/:;<=>?[\\]| ";
 
 std::string upper(std::string s)
 {
@@ -37,201 +27,220 @@ std::string upper(std::string s)
     return s;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case, or "".
+bool valid_name_characters(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F || std::strchr(INVALID_NAME_CHARACTERS, c) != nullptr)
+            return false;
+    return true;
+}
+
+// The entry of `folder` that DOS sees as `name` (an 8.3 name), or "". Entries whose names are
+// no 8.3 names are not on the drive; of two that differ only in case, the first in byte order.
 std::string find_entry(const std::string& folder, const std::string& name)
 {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
         return "";
-    std::string wanted = upper(name), found;
+    std::string found;
     while (dirent* entry = readdir(dir)) {
-        if (upper(entry->d_name) == wanted) {
-            found = entry->d_name;
-            break;
-        }
+        std::string host = entry->d_name;
+        if (upper(host) == name && dos_name(host) == name && (found.empty() || host < found))
+            found = host;
     }
     closedir(dir);
     return found;
 }
 
-bool is_symlink(const std::string& path)
+bool lstat_is(const std::string& path, struct stat& st)
 {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return lstat(path.c_str(), &st) == 0;
 }
 
 bool owner_may_write(const std::string& path)
 {
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
+    return lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) != 0;
 }
 
-std::string folder_of(const std::string& path)
+// A regular file that DOS may open: no link, device, pipe or folder.
+uint16_t check_file(const std::string& path)
 {
-    return path.substr(0, path.rfind('/'));
+    struct stat st;
+    if (!lstat_is(path, st))
+        return DOS_ERROR_FILE_NOT_FOUND;
+    return S_ISREG(st.st_mode) ? 0 : DOS_ERROR_ACCESS_DENIED;
+}
+
+// Opens a host file without following a link and without waiting on a pipe; only a regular
+// file is kept.
+int open_regular(const std::string& path, int flags, mode_t mode = 0)
+{
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 }  // namespace
 
-std::string DosDrive::resolve(const std::string& dos_path) const
+std::string dos_name(const std::string& part)
 {
-    if (root_.empty() || dos_path.size() < 3 || std::toupper(static_cast<unsigned char>(dos_path[0])) != 'C' ||
-        dos_path[1] != ':' || dos_path[2] != '\\')
+    size_t dot = part.find('.');
+    std::string base = part.substr(0, dot);
+    std::string extension = dot == std::string::npos ? "" : part.substr(dot + 1);
+    if (base.empty() || extension.find('.') != std::string::npos || !valid_name_characters(base) ||
+        !valid_name_characters(extension))
         return "";
+    base = upper(base.substr(0, 8));
+    extension = upper(extension.substr(0, 3));
+    return extension.empty() ? base : base + "." + extension;
+}
+
+uint16_t DosDrive::resolve(const std::string& dos_path, Place& place) const
+{
+    std::string path = dos_path;
+    if (path.size() >= 2 && path[1] == ':') {
+        if (std::toupper(static_cast<unsigned char>(path[0])) != 'C')
+            return DOS_ERROR_INVALID_DRIVE;
+        path = path.substr(2);
+    }
+    struct stat st;
+    if (root_.empty() || !lstat_is(root_, st) || !S_ISDIR(st.st_mode))
+        return DOS_ERROR_PATH_NOT_FOUND;
+
+    // The current directory is the root, so a path without a leading backslash starts there too.
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/'))
+        path = path.substr(1);
     std::vector<std::string> parts;
-    size_t start = 3;
-    while (start <= dos_path.size()) {
-        size_t slash = dos_path.find('\\', start);
-        std::string part = dos_path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!valid_dos_name(part))
-            return "";
-        parts.push_back(part);
-        if (slash == std::string::npos)
+    size_t start = 0;
+    while (true) {
+        size_t separator = path.find_first_of("\\/", start);
+        parts.push_back(path.substr(start, separator == std::string::npos ? std::string::npos : separator - start));
+        if (separator == std::string::npos)
             break;
-        start = slash + 1;
+        start = separator + 1;
     }
-    struct stat st;
-    if (stat(root_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || is_symlink(root_))
-        return "";
-    std::string path = root_;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        std::string entry = find_entry(path, parts[i]);
-        bool last = i + 1 == parts.size();
-        if (entry.empty()) {
-            if (!last)
-                return "";
-            return path + "/" + upper(parts[i]);   // a new file gets the DOS upper-case name
-        }
-        path += "/" + entry;
-        if (is_symlink(path))
-            return "";
-        if (!last && (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
-            return "";
-    }
-    return path;
-}
 
-int DosDrive::add_handle(int fd)
-{
-    int handle = next_handle_++;
-    handles_[handle] = fd;
-    return handle;
-}
-
-int DosDrive::host_fd(int handle) const
-{
-    auto it = handles_.find(handle);
-    return it == handles_.end() ? -1 : it->second;
-}
-
-int DosDrive::open_read(const std::string& dos_path)
-{
-    std::string path = resolve(dos_path);
-    if (path.empty())
-        return -PATH_NOT_FOUND;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return -FILE_NOT_FOUND;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -ACCESS_DENIED;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -ACCESS_DENIED;
-    }
-    return add_handle(fd);
-}
-
-int DosDrive::create_write(const std::string& dos_path)
-{
-    std::string path = resolve(dos_path);
-    if (path.empty())
-        return -PATH_NOT_FOUND;
-    if (!owner_may_write(folder_of(path)))
-        return -ACCESS_DENIED;
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !owner_may_write(path)))
-        return -ACCESS_DENIED;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return -ACCESS_DENIED;
-    return add_handle(fd);
-}
-
-int DosDrive::read(int handle, char* buffer, unsigned count)
-{
-    int fd = host_fd(handle);
-    if (fd < 0)
-        return -1;
-    ssize_t got;
-    do
-        got = ::read(fd, buffer, count);
-    while (got < 0 && errno == EINTR);
-    return static_cast<int>(got);
-}
-
-int DosDrive::write(int handle, const char* buffer, unsigned count)
-{
-    int fd = host_fd(handle);
-    if (fd < 0)
-        return -1;
-    unsigned done = 0;
-    while (done < count) {
-        ssize_t put = ::write(fd, buffer + done, count - done);
-        if (put < 0 && errno == EINTR)
+    std::vector<std::string> folders = {root_};
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part == ".")
             continue;
-        if (put <= 0)
-            break;   // disk full (or the file size limit): a short count, as DOS reports it
-        done += static_cast<unsigned>(put);
+        if (part == "..") {
+            if (folders.size() == 1)
+                return DOS_ERROR_PATH_NOT_FOUND;
+            folders.pop_back();
+            continue;
+        }
+        std::string name = dos_name(part);
+        std::string entry = name.empty() ? "" : find_entry(folders.back(), name);
+        if (entry.empty())
+            return DOS_ERROR_PATH_NOT_FOUND;
+        std::string next = folders.back() + "/" + entry;
+        if (!lstat_is(next, st) || !S_ISDIR(st.st_mode))
+            return DOS_ERROR_PATH_NOT_FOUND;
+        folders.push_back(next);
     }
-    return static_cast<int>(done);
+    std::string name = dos_name(parts.back());
+    if (name.empty())
+        return DOS_ERROR_PATH_NOT_FOUND;
+    std::string entry = find_entry(folders.back(), name);
+    place.folder = folders.back();
+    place.exists = !entry.empty();
+    place.host_path = place.folder + "/" + (place.exists ? entry : name);
+    return 0;
 }
 
-bool DosDrive::commit(int handle)
+std::string DosDrive::host_path(const std::string& dos_path) const
 {
-    int fd = host_fd(handle);
-    return fd >= 0 && fsync(fd) == 0;
+    Place place;
+    return resolve(dos_path, place) == 0 ? place.host_path : "";
 }
 
-bool DosDrive::close(int handle)
+uint16_t DosDrive::open(const std::string& dos_path, uint8_t access, int& fd, std::string& folder) const
 {
-    int fd = host_fd(handle);
+    Place place;
+    if (uint16_t error = resolve(dos_path, place))
+        return error;
+    if (!place.exists)
+        return DOS_ERROR_FILE_NOT_FOUND;
+    if (uint16_t error = check_file(place.host_path))
+        return error;
+    if (access != DOS_ACCESS_READ && !owner_may_write(place.host_path))
+        return DOS_ERROR_ACCESS_DENIED;   // read-only attribute
+    int flags = access == DOS_ACCESS_READ ? O_RDONLY : (access == DOS_ACCESS_WRITE ? O_WRONLY : O_RDWR);
+    fd = open_regular(place.host_path, flags);
     if (fd < 0)
-        return false;
-    handles_.erase(handle);
-    return ::close(fd) == 0;
+        return DOS_ERROR_ACCESS_DENIED;
+    folder = place.folder;
+    return 0;
 }
 
-void DosDrive::close_all()
+uint16_t DosDrive::create(const std::string& dos_path, uint16_t attributes, int& fd, std::string& folder) const
 {
-    for (auto& [handle, fd] : handles_)
-        ::close(fd);
-    handles_.clear();
+    const uint16_t VOLUME_LABEL = 0x08, DIRECTORY = 0x10;
+    Place place;
+    if (uint16_t error = resolve(dos_path, place))
+        return error;
+    if ((attributes & (VOLUME_LABEL | DIRECTORY)) != 0 || !owner_may_write(place.folder))
+        return DOS_ERROR_ACCESS_DENIED;
+    if (place.exists) {
+        if (check_file(place.host_path) != 0 || !owner_may_write(place.host_path))
+            return DOS_ERROR_ACCESS_DENIED;
+        fd = open_regular(place.host_path, O_RDWR | O_TRUNC);
+    } else {
+        fd = open_regular(place.host_path, O_RDWR | O_CREAT | O_EXCL, 0644);
+    }
+    if (fd < 0)
+        return DOS_ERROR_ACCESS_DENIED;
+    if (attributes & DOS_ATTRIBUTE_READ_ONLY)
+        fchmod(fd, 0444);   // the handle stays open for writing, as DOS leaves it
+    sync_folder(place.folder);   // the directory entry is on the disk
+    folder = place.folder;
+    return 0;
 }
 
-bool DosDrive::replace(const std::string& from, const std::string& to)
+uint16_t DosDrive::rename(const std::string& from, const std::string& to) const
 {
-    std::string source = resolve(from), target = resolve(to);
-    if (source.empty() || target.empty() || !owner_may_write(folder_of(target)))
-        return false;
-    struct stat st;
-    if (lstat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (lstat(target.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !owner_may_write(target)))
-        return false;
-    if (std::rename(source.c_str(), target.c_str()) != 0)
-        return false;
-    return sync_folder(folder_of(target));
+    Place source, target;
+    if (uint16_t error = resolve(from, source))
+        return error;
+    if (!source.exists)
+        return DOS_ERROR_FILE_NOT_FOUND;
+    if (uint16_t error = check_file(source.host_path))
+        return error;
+    if (uint16_t error = resolve(to, target))
+        return error;
+    if (target.exists || !owner_may_write(source.folder) || !owner_may_write(target.folder))
+        return DOS_ERROR_ACCESS_DENIED;
+    if (renameat2(AT_FDCWD, source.host_path.c_str(), AT_FDCWD, target.host_path.c_str(), RENAME_NOREPLACE) != 0)
+        return DOS_ERROR_ACCESS_DENIED;
+    sync_folder(target.folder);
+    if (source.folder != target.folder)
+        sync_folder(source.folder);
+    return 0;
 }
 
-bool DosDrive::remove(const std::string& dos_path)
+uint16_t DosDrive::remove(const std::string& dos_path) const
 {
-    std::string path = resolve(dos_path);
-    struct stat st;
-    if (path.empty() || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !owner_may_write(path) ||
-        !owner_may_write(folder_of(path)))
-        return false;
-    return ::unlink(path.c_str()) == 0;
+    Place place;
+    if (uint16_t error = resolve(dos_path, place))
+        return error;
+    if (!place.exists)
+        return DOS_ERROR_FILE_NOT_FOUND;
+    if (check_file(place.host_path) != 0 || !owner_may_write(place.host_path) || !owner_may_write(place.folder))
+        return DOS_ERROR_ACCESS_DENIED;
+    if (::unlink(place.host_path.c_str()) != 0)
+        return DOS_ERROR_ACCESS_DENIED;
+    sync_folder(place.folder);
+    return 0;
 }
 
 }  // namespace pc

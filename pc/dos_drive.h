@@ -1,13 +1,13 @@
-// Drive C: of the emulated PC: a host folder seen through DOS names.
+// Drive C: of the emulated PC: a host folder seen through DOS names, as MS-DOS 5 treats them.
 //
-// DOS names resolve case-insensitively inside the folder and never outside it: only the
-// drive letter C, plain names (no "." or "..", no DOS-reserved characters) and no symbolic
-// links are followed. A file without the owner's write permission is a read-only file; a
-// folder without it is a write-protected drive.
+// Names are 8.3, upper case and case-insensitive: a longer part is cut to 8 and 3 characters,
+// and a host entry whose name is no 8.3 name is not on the drive. Paths stay inside the
+// folder ("..", at the root, is not found) and never follow a symbolic link. A file without
+// the owner's write permission has the read-only attribute; a folder without it is a
+// write-protected directory. Failures are DOS error codes (platform/pc_services.h).
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace pc {
@@ -18,30 +18,28 @@ public:
 
     const std::string& root() const { return root_; }
 
-    // Host path of an existing DOS file, or of the name a new file gets ("" if the DOS
-    // path is not valid on this drive or its folder does not exist).
-    std::string resolve(const std::string& dos_path) const;
+    // Where a DOS path lands on the host.
+    struct Place {
+        std::string host_path;   // the entry, or the name a new file would get
+        std::string folder;      // the host folder that holds it
+        bool exists = false;
+    };
+    // 0 with `place` set, or the DOS error code of a path that leads nowhere.
+    uint16_t resolve(const std::string& dos_path, Place& place) const;
+    // The host path of a DOS path, "" when it leads nowhere.
+    std::string host_path(const std::string& dos_path) const;
 
-    // DOS error codes, returned negated by the two opening calls.
-    static constexpr int FILE_NOT_FOUND = 2, PATH_NOT_FOUND = 3, ACCESS_DENIED = 5;
-
-    int open_read(const std::string& dos_path);
-    int create_write(const std::string& dos_path);   // creates or empties the file
-    int read(int handle, char* buffer, unsigned count);
-    int write(int handle, const char* buffer, unsigned count);
-    bool commit(int handle);
-    bool close(int handle);
-    bool replace(const std::string& from, const std::string& to);
-    bool remove(const std::string& dos_path);
-    void close_all();
+    // Each returns 0 or a DOS error code; `fd` is a host descriptor the caller closes.
+    uint16_t open(const std::string& dos_path, uint8_t access, int& fd, std::string& folder) const;
+    uint16_t create(const std::string& dos_path, uint16_t attributes, int& fd, std::string& folder) const;
+    uint16_t rename(const std::string& from, const std::string& to) const;
+    uint16_t remove(const std::string& dos_path) const;
 
 private:
     std::string root_;
-    std::map<int, int> handles_;   // DOS handle -> host descriptor
-    int next_handle_ = 5;          // 0..4 are the standard DOS devices
-
-    int add_handle(int fd);
-    int host_fd(int handle) const;
 };
+
+// The upper-case 8.3 form of one part of a DOS path, "" when it is no valid name.
+std::string dos_name(const std::string& part);
 
 }  // namespace pc

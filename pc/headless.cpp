@@ -7,6 +7,7 @@
 
 #include "pc/machine.h"
 #include "pc/picture.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
@@ -43,9 +44,9 @@ bool parse_action(const std::string& text, Action& action, std::string& error)
         action.kind = Action::KEY;
         std::string name = trim(text.substr(3));
         if (name == "esc")
-            action.key = 27;
+            action.key = KEY_ESCAPE;
         else if (name == "enter")
-            action.key = 13;
+            action.key = KEY_ENTER;
         else if (name == "space")
             action.key = ' ';
         else if (name.size() == 1)
@@ -98,7 +99,7 @@ void HeadlessFrontEnd::idle(Machine& machine)
         if (idle_polls_ < POLLS_BEFORE_MOVING_ON)
             return;
         std::fprintf(stderr, "vrateset: the event script ran out while the program waits for input; nothing was written\n");
-        std::exit(SCRIPT_RAN_OUT);
+        std::exit(EXIT_SCRIPT_RAN_OUT);
     }
     const Action& action = actions_[next_++];
     idle_polls_ = 0;
@@ -113,7 +114,7 @@ void HeadlessFrontEnd::idle(Machine& machine)
         std::string error;
         if (!write_png(action.file, take_picture(machine), error)) {
             std::fprintf(stderr, "vrateset: %s\n", error.c_str());
-            std::exit(64);
+            std::exit(EXIT_HOST_ERROR);
         }
         break;
     }

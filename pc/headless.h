@@ -22,7 +22,6 @@ bool parse_event_script(const std::string& script, std::vector<Action>& actions,
 
 class HeadlessFrontEnd : public FrontEnd {
 public:
-    static constexpr int SCRIPT_RAN_OUT = 125;   // exit code
 
     explicit HeadlessFrontEnd(std::vector<Action> actions) : actions_(std::move(actions)) {}
 

@@ -11,6 +11,7 @@ public:
     bool hit() const { return !waiting_.empty(); }
     // The oldest waiting code; 0 when none waits (callers test hit() first).
     int read();
+    int peek() const { return waiting_.empty() ? 0 : waiting_.front(); }
 
 private:
     std::deque<int> waiting_;

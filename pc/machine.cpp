@@ -3,13 +3,13 @@
 #include <ctime>
 
 #include "platform/pc_ports.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
 namespace {
 const size_t VGA_WINDOW = 0xA0000, VGA_WINDOW_END = 0xB0000;   // segment 0xA000
 const size_t ROM_START = 0xC0000, ROM_END = 0x100000;
-const uint16_t MOUSE_BUTTON_PRESS_DATA = 0x0005;
 }  // namespace
 
 Machine::Machine()
@@ -68,28 +68,52 @@ void Machine::port_out(uint16_t port, uint8_t value)
     }
 }
 
-namespace {
-size_t linear_address(uint16_t segment, uint16_t offset)
+uint8_t Machine::read_linear(uint32_t address)
 {
-    return ((size_t(segment) << 4) + offset) & 0xFFFFF;   // real mode wraps at 1 MiB
-}
-}  // namespace
-
-uint8_t Machine::read_memory(uint16_t segment, uint16_t offset)
-{
-    size_t address = linear_address(segment, offset);
+    address &= 0xFFFFF;
     if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
         return vga.read_memory(uint16_t(address - VGA_WINDOW));
     return memory.get()[address];
 }
 
-void Machine::write_memory(uint16_t segment, uint16_t offset, uint8_t value)
+void Machine::write_linear(uint32_t address, uint8_t value)
 {
-    size_t address = linear_address(segment, offset);
+    address &= 0xFFFFF;
     if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
         vga.write_memory(uint16_t(address - VGA_WINDOW), value);
     else if (address < ROM_START || address >= ROM_END)
         memory.get()[address] = value;
+}
+
+uint8_t Machine::read_memory(uint16_t segment, uint16_t offset)
+{
+    return read_linear((uint32_t(segment) << 4) + offset);
+}
+
+void Machine::write_memory(uint16_t segment, uint16_t offset, uint8_t value)
+{
+    write_linear((uint32_t(segment) << 4) + offset, value);
+}
+
+void Machine::keyboard_bios(CpuRegisters& regs)
+{
+    switch (regs.ax >> 8) {
+    case KEYBOARD_READ:
+        while (!keyboard.hit() && front_end != nullptr)
+            front_end->idle(*this);   // the program waits for a key
+        regs.ax = uint8_t(keyboard.read());   // the scan code is not modelled: 0
+        break;
+    case KEYBOARD_STATUS:
+        if (keyboard.hit()) {
+            regs.ax = uint8_t(keyboard.peek());
+            regs.flags &= uint16_t(~CPU_ZERO_FLAG);
+        } else {
+            regs.flags |= CPU_ZERO_FLAG;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void Machine::interrupt(uint8_t number, CpuRegisters& regs)
@@ -105,9 +129,15 @@ void Machine::interrupt(uint8_t number, CpuRegisters& regs)
             front_end->mode_set(*this);
         break;
     }
+    case INT_KEYBOARD:
+        keyboard_bios(regs);
+        break;
+    case INT_DOS:
+        dos.handle(regs);
+        break;
     case INT_MOUSE:
         mouse.handle(regs);
-        if (function == MOUSE_BUTTON_PRESS_DATA && mouse.installed && regs.bx == 0 && front_end != nullptr)
+        if (function == MOUSE_PRESS_DATA && mouse.installed && regs.bx == 0 && front_end != nullptr)
             front_end->idle(*this);
         break;
     default:

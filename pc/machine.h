@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/crtc.h"
+#include "pc/dos.h"
 #include "pc/dos_drive.h"
 #include "pc/front_end.h"
 #include "pc/keyboard.h"
@@ -38,6 +39,7 @@ public:
     Keyboard keyboard;
     Speaker speaker;
     DosDrive drive_c;
+    Dos dos{*this};
     FrontEnd* front_end = nullptr;   // none: input never comes, time is the host's
     bool interrupts_enabled = true;
     // The first megabyte. Fresh zero pages from the system: untouched pages cost nothing.
@@ -46,9 +48,14 @@ public:
     uint64_t virtual_us = 0;
 
     Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     uint8_t read_memory(uint16_t segment, uint16_t offset);
     void write_memory(uint16_t segment, uint16_t offset, uint8_t value);
+    // The same by linear address (wrapping at 1 MiB, as the 8086 address bus does).
+    uint8_t read_linear(uint32_t address);
+    void write_linear(uint32_t address, uint8_t value);
 
     // Every port access in order, while `trace_ports` is set; likewise every interrupt
     // (number and AX on entry).
@@ -63,6 +70,9 @@ public:
 
     // The time of day in seconds, as the program reads it.
     uint32_t time_of_day();
+
+private:
+    void keyboard_bios(CpuRegisters& regs);   // interrupt 0x16
 };
 
 }  // namespace pc

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/pc_services.h"
+
 namespace pc {
 
 namespace {
-enum MouseFunction : uint16_t {
-    RESET = 0x00,
-    SHOW_CURSOR = 0x01,
-    HIDE_CURSOR = 0x02,
-    BUTTON_PRESS_DATA = 0x05,
-    HORIZONTAL_LIMITS = 0x07,
-    VERTICAL_LIMITS = 0x08,
-};
-const uint16_t DRIVER_INSTALLED = 0xFFFF;
 const uint16_t BUTTON_COUNT = 2;
 }  // namespace
 
@@ -53,20 +46,20 @@ void MouseDriver::handle(CpuRegisters& regs)
     if (!installed)
         return;   // no driver: the interrupt returns what it was given (ax 0 stays 0)
     switch (regs.ax) {
-    case RESET:
+    case MOUSE_RESET:
         reset();
-        regs.ax = DRIVER_INSTALLED;
+        regs.ax = MOUSE_INSTALLED;
         regs.bx = BUTTON_COUNT;
         break;
-    case SHOW_CURSOR:
+    case MOUSE_SHOW_CURSOR:
         if (visibility_ < 0)
             ++visibility_;
         break;
-    case HIDE_CURSOR:
+    case MOUSE_HIDE_CURSOR:
         --visibility_;
         break;
-    case BUTTON_PRESS_DATA:
-        if (regs.bx == 0) {   // left button
+    case MOUSE_PRESS_DATA:
+        if (regs.bx == MOUSE_LEFT_BUTTON) {
             regs.ax = 0;      // button status: the emulated press is already released
             regs.bx = presses_;
             regs.cx = static_cast<uint16_t>(press_x_);
@@ -77,12 +70,12 @@ void MouseDriver::handle(CpuRegisters& regs)
             regs.bx = regs.cx = regs.dx = 0;
         }
         break;
-    case HORIZONTAL_LIMITS:
+    case MOUSE_LIMIT_X:
         min_x_ = std::min<int>(regs.cx, regs.dx);
         max_x_ = std::max<int>(regs.cx, regs.dx);
         x_ = clamp_x(x_);
         break;
-    case VERTICAL_LIMITS:
+    case MOUSE_LIMIT_Y:
         min_y_ = std::min<int>(regs.cx, regs.dx);
         max_y_ = std::max<int>(regs.cx, regs.dx);
         y_ = clamp_y(y_);

@@ -12,6 +12,7 @@
 
 #include "pc/machine.h"
 #include "pc/picture.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
@@ -35,7 +36,7 @@ const char* const CURSOR[] = {
     static const char message[] = "vrateset: the connection to the display was lost; nothing was written\n";
     ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
     (void)ignored;
-    _exit(WindowFrontEnd::WINDOW_CLOSED);
+    _exit(EXIT_WINDOW_CLOSED);
 }
 
 int connection_lost(Display*)
@@ -58,7 +59,7 @@ void WindowFrontEnd::fail(const char* what)
 {
     std::fprintf(stderr, "vrateset: %s: %s\n", what, SDL_GetError());
     ending_ = true;
-    std::exit(64);
+    std::exit(EXIT_HOST_ERROR);
 }
 
 void WindowFrontEnd::open(Machine& machine)
@@ -107,7 +108,7 @@ void WindowFrontEnd::handle_event(Machine& machine, const SDL_Event& event)
         case SDL_QUIT:
             std::fprintf(stderr, "vrateset: the window was closed; nothing was written\n");
             ending_ = true;
-            std::exit(WINDOW_CLOSED);
+            std::exit(EXIT_WINDOW_CLOSED);
         case SDL_MOUSEMOTION:
             machine.mouse.move_to(event.motion.x / scale_, event.motion.y / scale_);
             break;
@@ -118,9 +119,9 @@ void WindowFrontEnd::handle_event(Machine& machine, const SDL_Event& event)
         case SDL_KEYDOWN: {
             SDL_Keycode key = event.key.keysym.sym;
             if (key == SDLK_ESCAPE)
-                machine.keyboard.press(27);
+                machine.keyboard.press(KEY_ESCAPE);
             else if (key == SDLK_RETURN)
-                machine.keyboard.press(13);
+                machine.keyboard.press(KEY_ENTER);
             else if (key == SDLK_BACKSPACE)
                 machine.keyboard.press(8);
             break;

@@ -12,8 +12,6 @@ namespace pc {
 
 class WindowFrontEnd : public FrontEnd {
 public:
-    static constexpr int WINDOW_CLOSED = 130;   // exit code
-
     WindowFrontEnd() = default;
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "pc/machine.h"
+#include "platform/pc_services.h"
 
 namespace pc {
 
@@ -35,7 +36,7 @@ void WindowLoader::mode_set(Machine& machine)
                                       : nullptr;
         if (make == nullptr) {
             std::fprintf(stderr, "vrateset: cannot open a window: %s (run with --headless)\n", dlerror());
-            std::exit(64);
+            std::exit(EXIT_HOST_ERROR);
         }
         window_ = make();
     }

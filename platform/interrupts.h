@@ -2,7 +2,7 @@
 #ifndef PLATFORM_INTERRUPTS_H
 #define PLATFORM_INTERRUPTS_H
 
-#include <stdint.h>
+#include "platform/binding.h"
 
 struct WORDREGS {
     uint16_t ax, bx, cx, dx, si, di, cflag;
@@ -21,20 +21,6 @@ union REGS {
 struct SREGS {
     uint16_t es, cs, ss, ds;
 };
-
-// The whole register set an interrupt is issued with and returns.
-struct CpuRegisters {
-    uint16_t ax, bx, cx, dx, bp, si, di, flags, ds, es;
-};
-
-const uint16_t CPU_CARRY_FLAG = 0x0001;
-const uint16_t CPU_INTERRUPT_FLAG = 0x0200;
-
-// Issues interrupt `number` with `regs` loaded and stores what it leaves back into `regs`.
-void cpu_interrupt(uint8_t number, CpuRegisters* regs);
-
-// The processor flags as they stand.
-uint16_t cpu_flags();
 
 // Run-time library style calls: ds and es come from `segs`; the results go to `out`
 // (the carry flag into out->x.cflag) and, for int86x, the segment registers back into `segs`.

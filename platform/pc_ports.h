@@ -59,8 +59,4 @@ const uint8_t SPEAKER_DATA = 0x02;
 // Segments of the PC's memory map
 const uint16_t VGA_SEGMENT = 0xA000;        // planar frame buffer of the graphics modes
 
-// Interrupts
-const uint8_t INT_VIDEO = 0x10;             // video BIOS
-const uint8_t INT_MOUSE = 0x33;             // mouse driver
-
 #endif

@@ -1,15 +1,8 @@
-// Single-byte port input and output, and the index/data helpers built on them.
+// Register access through index/data port pairs, over the target's single-byte port I/O.
 #ifndef PLATFORM_PORT_IO_H
 #define PLATFORM_PORT_IO_H
 
-#include <stdint.h>
-
-uint8_t port_in(uint16_t port);
-void port_out(uint16_t port, uint8_t value);
-
-// Disable and enable maskable hardware interrupts.
-void interrupts_off();
-void interrupts_on();
+#include "platform/binding.h"
 
 // One indexed register: the index byte to the index port, then one byte on the data port.
 inline uint8_t indexed_read(uint16_t index_port, uint8_t index)

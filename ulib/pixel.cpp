@@ -1,9 +1,8 @@
 #include "ulib/pixel.h"
 
-#include "platform/far_memory.h"
+#include "platform/graphics.h"
 #include "platform/interrupts.h"
-#include "platform/pc_ports.h"
-#include "platform/port_io.h"
+#include "platform/pc_services.h"
 
 void Get_Address(uint16_t x, uint16_t y, uint16_t* offset, uint8_t* mask)
 {
@@ -17,14 +16,8 @@ void _Write_Dot(int16_t x, int16_t y, int16_t colour)
     uint8_t mask;
     Get_Address(uint16_t(x), uint16_t(y), &offset, &mask);
     interrupts_off();
-    // All four planes take the set/reset colour, for this one pixel only.
-    indexed_write(GC_INDEX, GC_SET_RESET, uint8_t(colour));
-    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, 0x0F);
-    indexed_write(GC_INDEX, GC_BIT_MASK, mask);
-    // The read loads the latches; the write keeps the other seven pixels from them.
-    far_write(VGA_SEGMENT, offset, far_read(VGA_SEGMENT, offset));
-    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, 0x00);
-    indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+    // All four planes take the colour, for this one pixel only; the latches keep the other seven.
+    set_reset_fill(offset, 1, mask, mask, uint8_t(colour));
     interrupts_on();
 }
 

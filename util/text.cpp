@@ -1,10 +1,8 @@
 #include "util/text.h"
 
-#include "platform/far_memory.h"
-#include "platform/interrupts.h"
-#include "platform/pc_ports.h"
+#include "platform/binding.h"
+#include "platform/pc_services.h"
 #include "ulib/pixel.h"
-#include "vrateset/globals.h"
 
 uint16_t char_segment;
 uint16_t char_offset;
@@ -13,25 +11,25 @@ uint16_t char_8x8_offset;
 
 static uint16_t regs[INT10_WORDS];
 
-// Video BIOS function 0x1130: ES:BP of the font table that BH selects.
-static void FontQuery(uint16_t selector)
+// Video BIOS font information: ES:BP of the font table that BH selects.
+static void FontQuery(uint8_t font)
 {
     for (uint16_t i = 0; i < INT10_WORDS; ++i)
         regs[i] = 0;
-    regs[INT10_AX] = 0x1130;
-    regs[INT10_BX] = selector;
+    regs[INT10_AX] = uint16_t(VIDEO_CHARACTER_GENERATOR << 8 | VIDEO_FONT_INFORMATION);
+    regs[INT10_BX] = uint16_t(font << 8);
     regs[INT10_FLAGS] = _PSW();
     _INT10(regs);
 }
 
 void get_font_offset()
 {
-    FontQuery(0x0600);   // 8x16
+    FontQuery(VIDEO_FONT_8X16);
     char_offset = regs[INT10_BP];
     char_segment = regs[INT10_ES];
-    FontQuery(0x0200);   // 8x14
+    FontQuery(VIDEO_FONT_8X14);
     char_8x14_offset = regs[INT10_BP];
-    FontQuery(0x0300);   // 8x8, characters 0..127
+    FontQuery(VIDEO_FONT_8X8);   // characters 0..127
     char_8x8_offset = regs[INT10_BP];
 }
 
@@ -74,19 +72,4 @@ void dsp_mark(int16_t x, int16_t y, int16_t ch, int16_t color)
         for (int16_t c = 0; c < 8; ++c)
             if (filefont[uint8_t(ch) * 16 + r] & (0x80 >> c))
                 _Write_Dot(int16_t(x + c), int16_t(y + r), color);
-}
-
-uint16_t intrpt(uint16_t aah, uint16_t aal, uint16_t bbh, uint16_t bbl, uint16_t cch, uint16_t ccl, uint16_t ddh,
-                uint16_t ddl)
-{
-    in.h.ah = uint8_t(aah);
-    in.h.al = uint8_t(aal);
-    in.h.bh = uint8_t(bbh);
-    in.h.bl = uint8_t(bbl);
-    in.h.ch = uint8_t(cch);
-    in.h.cl = uint8_t(ccl);
-    in.h.dh = uint8_t(ddh);
-    in.h.dl = uint8_t(ddl);
-    int86x(INT_VIDEO, &in, &out, &seg);
-    return out.x.ax;
 }

@@ -1,14 +1,23 @@
 // Keeps the program's own line in C:\AUTOEXEC.BAT: "<name> <refresh word in hex>".
-// The new contents go to a temporary file, which then takes the old file's place in one
-// step, so the file is always either the old or the new one.
+//
+// DOS cannot put one file in another's place in one step, so a change goes in four:
+//   1. the new contents are written to C:\TMP.$$$ and closed (committed to the disk);
+//   2. AUTOEXEC.BAT is renamed C:\T.$$$;
+//   3. C:\TMP.$$$ is renamed AUTOEXEC.BAT;
+//   4. C:\T.$$$ is deleted.
+// A power cut before step 2 leaves the old file (and a stale TMP.$$$); between steps 2 and 3
+// no AUTOEXEC.BAT but the old one as T.$$$, which the next run puts back; after step 3 the new
+// file (and perhaps the old one as T.$$$). RecoverAutoexec, at the start of every run, tidies
+// each of these up. A file that already holds the word is not touched at all.
 #include "platform/dos_file.h"
 #include "platform/text.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
 
 static const char AUTOEXEC_PATH[] = "c:\\autoexec.bat";
-static const char TEMPORARY_PATH[] = "c:\\tmp.$$$";
-static const uint16_t LINE_SIZE = 128;   // pieces of at most 127 characters
+static const char NEW_PATH[] = "c:\\tmp.$$$";   // the new contents, before they move in
+static const char OLD_PATH[] = "c:\\t.$$$";     // the old file, while the new one moves in
+static const uint16_t LINE_SIZE = 128;          // pieces of at most 127 characters
 
 uint16_t GetSpace(const char* string)
 {
@@ -75,46 +84,128 @@ static uint16_t ProgramNameEnd(const char* string, uint16_t length)
     return uint16_t(start + len);
 }
 
+// Reads AUTOEXEC.BAT from `fptr` and, when `tmp` is not 0, writes it there with every program
+// line holding `word`. Returns 1 when a line has to change for that; `flag` becomes 1 when
+// any line is the program's. A line longer than a piece comes in several; only its first
+// piece can make it the program's line, and the rest goes with that line: copied with it,
+// dropped with it when it is rewritten.
+static uint16_t UpdateLines(TextFile* fptr, TextFile* tmp, uint16_t word, uint16_t* flag)
+{
+    uint16_t changed = 0;
+    bool rest_of_line = false;   // the next piece continues the line before it
+    bool dropping = false;       // the line being read was rewritten: its rest goes
+    char string[LINE_SIZE];
+    uint16_t length;
+    while ((length = text_read_line(fptr, string, LINE_SIZE)) > 0) {
+        bool first_piece = !rest_of_line;
+        rest_of_line = fptr->continues;
+        if (!first_piece) {
+            if (tmp != 0 && !dropping)
+                text_write(tmp, string, length);   // by length: a NUL byte in the line is kept
+            continue;
+        }
+        dropping = false;
+        uint16_t name_end = ProgramNameEnd(string, str_len(string));
+        if (name_end == 0) {
+            if (tmp != 0)
+                text_write(tmp, string, length);
+            continue;
+        }
+        *flag = 1;
+        const char* stvalue = string[name_end] == ' ' ? string + name_end + 1 : string + name_end;
+        if (!fptr->continues && HoldsWord(stvalue, word)) {
+            if (tmp != 0)
+                text_write(tmp, string, length);
+            continue;
+        }
+        changed = 1;
+        dropping = fptr->continues;
+        if (tmp != 0) {
+            text_write(tmp, string, name_end);
+            text_printf(tmp, " %x\n", word);
+        }
+    }
+    return changed;
+}
+
+void RecoverAutoexec()
+{
+    int16_t handle = dos_open(AUTOEXEC_PATH, DOS_ACCESS_READ);
+    if (handle >= 0) {
+        dos_close(handle);
+        dos_delete(OLD_PATH);   // left by a run cut short after the new file moved in
+    } else if (handle == -int16_t(DOS_ERROR_FILE_NOT_FOUND)) {
+        dos_rename(OLD_PATH, AUTOEXEC_PATH);   // cut short between the two renames: the old file
+    }
+    dos_delete(NEW_PATH);   // new contents a run cut short did not move in
+}
+
+// Writes the new contents and puts them in the place of AUTOEXEC.BAT; `existed` tells whether
+// there is an old file to move aside. Returns 1 on success; on failure AUTOEXEC.BAT is as it was.
+static uint16_t ReplaceAutoexec(uint16_t word, bool existed)
+{
+    TextFile fptr, tmp;
+    // Opening it for writing makes sure that it may be replaced (no read-only attribute).
+    if (existed && !text_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ_WRITE))
+        return 0;
+    dos_delete(NEW_PATH);
+    if (!text_create(&tmp, NEW_PATH)) {
+        if (existed)
+            text_close(&fptr);
+        return 0;
+    }
+    uint16_t flag = 0;
+    bool read = true;
+    if (existed) {
+        UpdateLines(&fptr, &tmp, word, &flag);
+        read = text_close(&fptr);
+    }
+    if (flag == 0)
+        text_printf(&tmp, "\n%s %x", pname, word);
+    bool written = text_commit(&tmp);
+    written = text_close(&tmp) && written;
+    if (!read || !written) {
+        dos_delete(NEW_PATH);
+        return 0;
+    }
+    if (existed) {
+        dos_delete(OLD_PATH);
+        if (dos_rename(AUTOEXEC_PATH, OLD_PATH) < 0) {
+            dos_delete(NEW_PATH);
+            return 0;
+        }
+    }
+    if (dos_rename(NEW_PATH, AUTOEXEC_PATH) < 0) {
+        if (existed)
+            dos_rename(OLD_PATH, AUTOEXEC_PATH);
+        dos_delete(NEW_PATH);
+        return 0;
+    }
+    if (existed)
+        dos_delete(OLD_PATH);
+    return 1;
+}
+
 void ReadWriteAutoexec()
 {
     uint16_t word = R525b;
     AutoexecFailed = 1;
 
-    TextFile tmp;
-    if (!text_open(&tmp, TEMPORARY_PATH, DOS_CREATE_WRITE))
-        return;
-
+    // First only read: a file whose program lines all hold the word stays as it is.
     TextFile fptr;
-    bool have_file = text_open(&fptr, AUTOEXEC_PATH, DOS_OPEN_READ);
-    bool unreadable = !have_file && fptr.handle != -DOS_FILE_NOT_FOUND;
-    uint16_t flag = 0;
-    char string[LINE_SIZE];
-    uint16_t length;
-    while (have_file && (length = text_read_line(&fptr, string, LINE_SIZE)) > 0) {
-        uint16_t name_end = ProgramNameEnd(string, str_len(string));
-        if (name_end == 0) {
-            text_write(&tmp, string, length);   // by length: a NUL byte in the line is kept
-            continue;
-        }
-        flag = 1;
-        const char* stvalue = string[name_end] == ' ' ? string + name_end + 1 : string + name_end;
-        if (HoldsWord(stvalue, word)) {
-            text_write(&tmp, string, length);
-        } else {
-            text_write(&tmp, string, name_end);
-            text_printf(&tmp, " %x\n", word);
-        }
+    bool existed = text_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ);
+    if (!existed && fptr.handle != -int16_t(DOS_ERROR_FILE_NOT_FOUND))
+        return;   // there, but not readable: its lines are unknown
+    uint16_t flag = 0, changed = 0;
+    if (existed) {
+        changed = UpdateLines(&fptr, 0, word, &flag);
+        if (!text_close(&fptr))
+            return;   // a read error: the rest of the file is unknown
     }
-    if (have_file && !text_close(&fptr))
-        unreadable = true;   // a read error: the rest of the file is unknown
-    if (flag == 0)
-        text_printf(&tmp, "\n%s %x", pname, word);
-
-    bool written = text_commit(&tmp);
-    written = text_close(&tmp) && written;
-    if (unreadable || !written || !dos_replace(TEMPORARY_PATH, AUTOEXEC_PATH)) {
-        dos_delete(TEMPORARY_PATH);
+    if (flag == 1 && changed == 0) {
+        AutoexecFailed = 0;
         return;
     }
-    AutoexecFailed = 0;
+    if (ReplaceAutoexec(word, existed))
+        AutoexecFailed = 0;
 }

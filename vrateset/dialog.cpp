@@ -1,7 +1,7 @@
 // The save question: "Do you wish to save changes in AUTOEXEC.BAT" with Yes, No and Cancel.
 #include "platform/graphics.h"
 #include "platform/interrupts.h"
-#include "platform/pc_ports.h"
+#include "platform/pc_services.h"
 #include "platform/system.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
@@ -42,7 +42,7 @@ char AskUser()
     while (true) {
         MouseCall(MOUSE_SHOW_CURSOR, &out);
         do {
-            in.x.bx = 0;   // left button
+            in.x.bx = MOUSE_LEFT_BUTTON;
             MouseCall(MOUSE_PRESS_DATA, &out);
         } while (out.x.bx == 0);
         uint16_t X = out.x.cx, Y = out.x.dx;

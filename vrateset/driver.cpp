@@ -1,15 +1,12 @@
 // Start-up checks and the endings of the program.
 #include "platform/console.h"
 #include "platform/interrupts.h"
-#include "platform/pc_ports.h"
+#include "platform/pc_services.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
-
-// Video BIOS function used on the way out.
-static const uint16_t VIDEO_SET_MODE_TEXT = 0x0003;   // set mode 3, 80x25 colour text
 
 void FindName(char* ProgName)
 {
@@ -55,7 +52,8 @@ static const char RE_RUN[] = "Please re-run with above command line arguments or
 void leave(int16_t status)
 {
     MouseCall(MOUSE_HIDE_CURSOR, &out);
-    in.x.ax = VIDEO_SET_MODE_TEXT;   // also clears the screen
+    in.h.ah = VIDEO_SET_MODE;
+    in.h.al = VIDEO_MODE_TEXT;   // 80x25 colour text; clears the screen
     int86x(INT_VIDEO, &in, &out, &seg);
 
     switch (status) {

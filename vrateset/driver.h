@@ -23,6 +23,8 @@ uint16_t CheckArguments(int argc, char** argv);
 void TestDigit(char digit);
 
 void ReadWriteAutoexec();
+// Puts back what an AUTOEXEC.BAT update cut short left: the old file, if it is all there is.
+void RecoverAutoexec();
 uint16_t GetSpace(const char* string);
 
 #endif

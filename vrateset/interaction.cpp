@@ -1,7 +1,7 @@
 // The event loop of the selection screen: left-button clicks on the rate buttons and on
 // Exit, and the Escape key; it ends when the save question is answered Yes or No.
 #include "platform/interrupts.h"
-#include "platform/pc_ports.h"
+#include "platform/pc_services.h"
 #include "platform/system.h"
 #include "util/beep.h"
 #include "util/text.h"
@@ -9,8 +9,6 @@
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
-
-static const int KEY_ESCAPE = 27;
 
 void MouseCall(uint16_t function, union REGS* results)
 {
@@ -27,8 +25,9 @@ uint16_t CheckMouse()
         leave(STATUS_NO_MOUSE);
 
     // Video refresh control: display on; the screen is drawn by now.
-    in.x.ax = 0x1200;
-    in.h.bl = 0x36;
+    in.h.ah = VIDEO_ALTERNATE_SELECT;
+    in.h.al = 0;
+    in.h.bl = VIDEO_REFRESH_CONTROL;
     int86x(INT_VIDEO, &in, &out, &seg);
 
     MouseCall(MOUSE_SHOW_CURSOR, &out);
@@ -66,7 +65,7 @@ static void ClickGrid(uint16_t column, uint16_t row)
     }
     ButtonState[row][column] = 1;
     button_on(GridX(column), GridY(row), BoxSize, BoxSize);
-    dsp_mark(int16_t(GridX(column) + 5), int16_t(GridY(row) + 2), 251, YELLOW);
+    dsp_mark(int16_t(GridX(column) + 5), int16_t(GridY(row) + 2), GLYPH_CHECK_MARK, YELLOW);
     switch (column) {
     case 0: i640 = uint16_t(setting[0][row] << 4); break;
     case 1: i800 = uint16_t(setting[1][row] << 7); break;
@@ -94,7 +93,7 @@ static int16_t Answer(char answer)
 int16_t read_mouse()
 {
     while (true) {
-        in.x.bx = 0;   // left button
+        in.x.bx = MOUSE_LEFT_BUTTON;
         MouseCall(MOUSE_PRESS_DATA, &out);
         if (out.x.bx != 0) {
             uint16_t X = out.x.cx, Y = out.x.dx;

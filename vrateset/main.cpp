@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     platform_start(&argc, &argv);
+    RecoverAutoexec();
 
     FindName(argv[0]);
     unlock_chip();

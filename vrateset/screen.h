@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "platform/interrupts.h"
+#include "platform/pc_services.h"
 
 void SetVideo();
 void InitialButtonStates();
@@ -19,14 +20,6 @@ int16_t read_mouse();
 void w_time(int16_t sec);
 
 char AskUser();
-
-// Mouse driver functions (interrupt 0x33, AX) the screen uses.
-const uint16_t MOUSE_RESET = 0x0000;
-const uint16_t MOUSE_SHOW_CURSOR = 0x0001;
-const uint16_t MOUSE_HIDE_CURSOR = 0x0002;
-const uint16_t MOUSE_PRESS_DATA = 0x0005;
-const uint16_t MOUSE_LIMIT_X = 0x0007;
-const uint16_t MOUSE_LIMIT_Y = 0x0008;
 
 // Calls mouse function `function` with the other inputs as they stand in `in`.
 void MouseCall(uint16_t function, union REGS* results);

@@ -2,13 +2,12 @@
 // of rate buttons, the legend; check marks on the current rates.
 #include "platform/graphics.h"
 #include "platform/interrupts.h"
-#include "platform/pc_ports.h"
+#include "platform/pc_services.h"
 #include "util/text.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
 
-static const uint8_t CHECK_MARK = 251;
 static const int16_t DARK_GREY = 8;
 
 void SmallText(int16_t x, int16_t y, const char* text)
@@ -18,15 +17,16 @@ void SmallText(int16_t x, int16_t y, const char* text)
 
 static void Mark(int16_t x, int16_t y)
 {
-    dsp_mark(x, y, CHECK_MARK, YELLOW);
+    dsp_mark(x, y, GLYPH_CHECK_MARK, YELLOW);
 }
 
 void SetVideo()
 {
     _setvideomode(_VRES16COLOR);
     // Video refresh control: display off while the screen is drawn.
-    in.x.ax = 0x1201;
-    in.h.bl = 0x36;
+    in.h.ah = VIDEO_ALTERNATE_SELECT;
+    in.h.al = 1;
+    in.h.bl = VIDEO_REFRESH_CONTROL;
     int86x(INT_VIDEO, &in, &out, &seg);
     get_font_offset();
 }

@@ -2,9 +2,9 @@
 // set leaves it: write mode 0, replace, all planes enabled, set/reset off, bit mask 0xFF.
 #include "platform/graphics.h"
 
-#include "platform/far_memory.h"
 #include "platform/interrupts.h"
 #include "platform/pc_ports.h"
+#include "platform/pc_services.h"
 #include "platform/port_io.h"
 
 namespace {
@@ -19,25 +19,11 @@ _xycoord pen = {0, 0};
 inline int16_t min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t max16(int16_t a, int16_t b) { return a > b ? a : b; }
 
-// Paints pixels x1..x2 of line y (already clipped) in `color` with set/reset.
+// Paints pixels x1..x2 of line y (already clipped) in `color`.
 void fill_span(int16_t y, int16_t x1, int16_t x2, uint8_t color)
 {
-    // Every plane takes the set/reset colour; the bit mask picks the pixels of each byte.
-    indexed_write(GC_INDEX, GC_SET_RESET, color);
-    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, ALL_PLANES);
-    uint16_t line = uint16_t(y * BYTES_PER_LINE);
-    for (int16_t byte = int16_t(x1 / 8); byte <= x2 / 8; ++byte) {
-        uint8_t mask = 0xFF;
-        if (byte == x1 / 8)
-            mask &= uint8_t(0xFF >> (x1 % 8));
-        if (byte == x2 / 8)
-            mask &= uint8_t(0xFF << (7 - x2 % 8));
-        indexed_write(GC_INDEX, GC_BIT_MASK, mask);
-        uint16_t offset = uint16_t(line + byte);
-        far_write(VGA_SEGMENT, offset, far_read(VGA_SEGMENT, offset));   // the read loads the latches
-    }
-    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, 0x00);
-    indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+    set_reset_fill(uint16_t(y * BYTES_PER_LINE + x1 / 8), uint16_t(x2 / 8 - x1 / 8 + 1), uint8_t(0xFF >> (x1 % 8)),
+                   uint8_t(0xFF << (7 - x2 % 8)), color);
 }
 
 void clipped_span(int16_t y, int16_t x1, int16_t x2)
@@ -70,6 +56,25 @@ uint16_t image_row_bytes(int16_t width)
 }
 
 }  // namespace
+
+void set_reset_fill(uint16_t offset, uint16_t bytes, uint8_t first_mask, uint8_t last_mask, uint8_t color)
+{
+    // Every plane takes the set/reset colour; the bit mask picks the pixels of each byte.
+    indexed_write(GC_INDEX, GC_SET_RESET, color);
+    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, ALL_PLANES);
+    for (uint16_t i = 0; i < bytes; ++i) {
+        uint8_t mask = 0xFF;
+        if (i == 0)
+            mask &= first_mask;
+        if (i + 1 == bytes)
+            mask &= last_mask;
+        indexed_write(GC_INDEX, GC_BIT_MASK, mask);
+        uint16_t at = uint16_t(offset + i);
+        far_write(VGA_SEGMENT, at, far_read(VGA_SEGMENT, at));   // the read loads the latches
+    }
+    indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, 0x00);
+    indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+}
 
 int16_t _setvideomode(int16_t mode)
 {

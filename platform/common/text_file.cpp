@@ -4,15 +4,26 @@
 
 static const char CTRL_Z = 0x1A;
 
-bool text_open(TextFile* file, const char* path, DosOpenMode mode)
+static bool start(TextFile* file, int16_t handle, bool writing)
 {
-    file->handle = dos_open(path, mode);
-    file->writing = mode == DOS_CREATE_WRITE;
+    file->handle = handle;
+    file->writing = writing;
     file->at_end = false;
     file->failed = false;
+    file->continues = false;
     file->position = 0;
     file->filled = 0;
-    return file->handle >= 0;
+    return handle >= 0;
+}
+
+bool text_open(TextFile* file, const char* path, uint8_t access)
+{
+    return start(file, dos_open(path, access), false);
+}
+
+bool text_create(TextFile* file, const char* path)
+{
+    return start(file, dos_create(path), true);
 }
 
 // Next raw byte of a file being read, or -1 at its end.
@@ -62,6 +73,12 @@ uint16_t text_read_line(TextFile* file, char* line, uint16_t size)
             break;
     }
     line[length] = '\0';
+    if (length > 0 && line[length - 1] != '\n') {
+        int16_t next = peek_byte(file);
+        file->continues = next >= 0 && next != CTRL_Z;
+    } else {
+        file->continues = false;
+    }
     return length;
 }
 
@@ -109,7 +126,7 @@ bool text_commit(TextFile* file)
 {
     if (file->writing) {
         flush_buffer(file);
-        if (!file->failed && !dos_commit(file->handle))
+        if (!file->failed && dos_commit(file->handle) < 0)
             file->failed = true;
     }
     return !file->failed;
@@ -119,7 +136,7 @@ bool text_close(TextFile* file)
 {
     if (file->writing)
         flush_buffer(file);
-    if (!dos_close(file->handle))
+    if (dos_close(file->handle) < 0)
         file->failed = true;
     file->handle = -1;
     return !file->failed;

@@ -1,23 +1,25 @@
-// The platform calls bound to the emulated PC.
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
+// The platform's primitives bound to the emulated PC: the native program reaches the machine's
+// ports, memory and interrupts through these calls, as the DOS program does through its
+// instructions.
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/console.h"
-#include "platform/dos_file.h"
-#include "platform/far_memory.h"
-#include "platform/interrupts.h"
-#include "platform/port_io.h"
-#include "platform/system.h"
+#include "platform/binding.h"
 #include "platform/host/host_machine.h"
 
 namespace host {
 
 namespace {
 pc::Machine* attached = nullptr;
-}
+
+// The transfer area: conventional memory where the program's data is copied for the services
+// that read or fill it, as a DOS extender does for a protected-mode program.
+const uint16_t TRANSFER_SEGMENT = 0x1000;
+const uint16_t TRANSFER_START = 0x0100;
+const uint32_t TRANSFER_END = 0x10000;
+uint32_t transfer_used = 0;   // bytes handed out since the last interrupt call
+}  // namespace
 
 pc::Machine& machine()
 {
@@ -65,69 +67,40 @@ void far_write(uint16_t segment, uint16_t offset, uint8_t value)
     host::machine().write_memory(segment, offset, value);
 }
 
+FarPtr far_pointer(const void* data, uint16_t bytes)
+{
+    using namespace host;
+    uint32_t offset = TRANSFER_START + transfer_used;
+    if (offset + bytes > TRANSFER_END) {
+        std::fprintf(stderr, "vrateset: internal error: %u bytes do not fit the transfer area\n", bytes);
+        std::abort();
+    }
+    transfer_used += bytes;
+    pc::Machine& m = machine();
+    const uint8_t* from = static_cast<const uint8_t*>(data);
+    for (uint16_t i = 0; i < bytes; ++i)
+        m.write_memory(TRANSFER_SEGMENT, uint16_t(offset + i), from[i]);
+    return FarPtr{TRANSFER_SEGMENT, uint16_t(offset)};
+}
+
+void far_copy_back(void* data, uint16_t bytes, FarPtr at)
+{
+    pc::Machine& m = host::machine();
+    uint8_t* to = static_cast<uint8_t*>(data);
+    for (uint16_t i = 0; i < bytes; ++i)
+        to[i] = m.read_memory(at.segment, uint16_t(at.offset + i));
+}
+
 void cpu_interrupt(uint8_t number, CpuRegisters* regs)
 {
     host::machine().interrupt(number, *regs);
+    host::transfer_used = 0;
 }
 
 uint16_t cpu_flags()
 {
     const uint16_t always_set = 0x0002;
     return host::machine().interrupts_enabled ? always_set | CPU_INTERRUPT_FLAG : always_set;
-}
-
-void con_write(const char* text, uint16_t length)
-{
-    while (length > 0) {
-        ssize_t put = write(STDOUT_FILENO, text, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return;   // standard output closed: DOS output to a closed device is lost too
-        text += put;
-        length = uint16_t(length - put);
-    }
-}
-
-int16_t dos_open(const char* path, DosOpenMode mode)
-{
-    pc::DosDrive& drive = host::machine().drive_c;
-    return int16_t(mode == DOS_OPEN_READ ? drive.open_read(path) : drive.create_write(path));
-}
-
-int16_t dos_read(int16_t handle, char* buffer, uint16_t count)
-{
-    return int16_t(host::machine().drive_c.read(handle, buffer, count));
-}
-
-int16_t dos_write(int16_t handle, const char* buffer, uint16_t count)
-{
-    return int16_t(host::machine().drive_c.write(handle, buffer, count));
-}
-
-bool dos_commit(int16_t handle)
-{
-    return host::machine().drive_c.commit(handle);
-}
-
-bool dos_close(int16_t handle)
-{
-    return host::machine().drive_c.close(handle);
-}
-
-bool dos_replace(const char* from, const char* to)
-{
-    // Test hook: a crash (power loss) after the new file is written, before it takes the
-    // old one's place.
-    const char* crash = std::getenv("VRATESET_TEST_CRASH");
-    if (crash != nullptr && std::string(crash) == "before-replace")
-        raise(SIGKILL);
-    return host::machine().drive_c.replace(from, to);
-}
-
-bool dos_delete(const char* path)
-{
-    return host::machine().drive_c.remove(path);
 }
 
 void* mem_alloc(uint16_t bytes)
@@ -142,19 +115,4 @@ void* mem_alloc(uint16_t bytes)
 void mem_free(void* block)
 {
     std::free(block);
-}
-
-bool kb_hit()
-{
-    return host::machine().keyboard.hit();
-}
-
-int kb_getch()
-{
-    return host::machine().keyboard.read();
-}
-
-uint32_t clock_seconds()
-{
-    return host::machine().time_of_day();
 }

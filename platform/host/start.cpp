@@ -17,11 +17,11 @@
 #include "pc/machine_dir.h"
 #include "pc/window_loader.h"
 #include "platform/host/host_machine.h"
+#include "platform/pc_services.h"
 #include "platform/system.h"
 
 namespace {
 
-const int EXIT_HOST_ERROR = 64;
 const char PROGRAM_NAME[] = "VRATESET";
 const char PROGRAM_PATH[] = "C:\\VRATESET.EXE";
 
@@ -63,7 +63,7 @@ void boot(int* argc, char*** argv)
         fail(error);
 
     std::string contents;
-    std::string autoexec = the_machine.drive_c.resolve("C:\\AUTOEXEC.BAT");
+    std::string autoexec = the_machine.drive_c.host_path("C:\\AUTOEXEC.BAT");
     if (autoexec.empty() || !pc::read_file(autoexec, contents))
         std::fprintf(stderr, "boot: no C:\\AUTOEXEC.BAT\n");
 
@@ -95,6 +95,17 @@ void boot(int* argc, char*** argv)
             fail(error);
     }
     std::exit(last_status);
+}
+
+// The program ended (DOS function 4Ch): the machine's state is kept, then the process ends.
+void end_run(uint8_t code)
+{
+    if (the_machine.front_end != nullptr)
+        the_machine.front_end->program_ending();
+    std::string error;
+    if (machine_dir != nullptr && !machine_dir->save(the_machine, error))
+        fail("the chip's state was not kept: " + error);
+    std::exit(code);
 }
 
 }  // namespace
@@ -142,22 +153,10 @@ void platform_start(int* argc, char*** argv)
         front_end = std::make_unique<pc::WindowLoader>();
     the_machine.front_end = front_end.get();
 
+    the_machine.dos.program_exit = end_run;
     if (options.boot)
         boot(argc, argv);
     else
         set_dos_command_line(PROGRAM_PATH, options.dos_args, argc, argv);
 }
 
-void platform_exit(int code)
-{
-    pc::Machine& machine = host::machine();
-    if (machine.front_end != nullptr)
-        machine.front_end->program_ending();
-    machine.drive_c.close_all();
-    if (machine_dir != nullptr && &machine == &the_machine) {
-        std::string error;
-        if (!machine_dir->save(machine, error))
-            fail("the chip's state was not kept: " + error);
-    }
-    std::exit(code);
-}

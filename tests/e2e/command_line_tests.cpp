@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+
 #include "pc/register_image.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
@@ -44,6 +46,14 @@ struct FormCase {
     uint16_t word;   // the refresh word afterwards
 };
 
+// How a failure report shows a case: the command line as typed.
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << "VRATESET";
+    for (const std::string& arg : c.args)
+        *os << " " << (arg.empty() ? "\"\"" : arg);
+}
+
 class CommandLineForms : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(CommandLineForms, MessageExitCodeAndChip)
@@ -64,7 +74,7 @@ TEST_P(CommandLineForms, MessageExitCodeAndChip)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CommandLineForms,
+    CommandLine, CommandLineForms,
     ::testing::Values(
         FormCase{{"/?"}, 0, USAGE_OTHERS, 0x8527}, FormCase{{"-?"}, 0, USAGE_OTHERS, 0x8527},
         FormCase{{"/h"}, 0, USAGE_OTHERS, 0x8527}, FormCase{{"-h", "800", "3"}, 0, USAGE_OTHERS, 0x8527},
@@ -88,7 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{{"700", "3"}, 0, MOUSE + USAGE_OTHERS + RE_RUN, 0x8527},
         FormCase{{"64a", "3"}, 0, MOUSE + USAGE_OTHERS + RE_RUN, 0x8527},
         FormCase{{"700", "9"}, 1, bad_rate_block(false), 0x8527},
-        FormCase{{"6g0", "9"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527}));
+        FormCase{{"6g0", "9"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527}),
+    // Named after the chip and the arguments, as in "family1_800_3" or "family1_slash_q".
+    [](const ::testing::TestParamInfo<FormCase>& info) {
+        std::string name = "family1";
+        for (const std::string& arg : info.param.args) {
+            name += "_";
+            if (arg.empty())
+                name += "empty";
+            for (char c : arg) {
+                if (std::isalnum(static_cast<unsigned char>(c)))
+                    name += c;
+                else
+                    name += c == '/' ? "slash" : (c == '-' ? "dash" : (c == '?' ? "q" : "x"));
+            }
+        }
+        return name;
+    });
 
 TEST(CommandLine, FamilyZeroListsFiftySixHertzAsRateZero)
 {

@@ -148,6 +148,11 @@ struct Fault {
     long file_size_limit;
 };
 
+void PrintTo(const Fault& f, std::ostream* os)
+{
+    *os << f.what;
+}
+
 class AutoexecFaults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(AutoexecFaults, TheChipIsSetAndTheFileStaysAsItWas)
@@ -180,20 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"DiskFull", [](const TempMachine&) {}, 2048}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(Machine, ACrashBeforeTheReplaceLeavesTheOldFile)
+TEST(Machine, EveryRunFirstPutsBackTheStartUpFileAnUpdateCutShort)
 {
+    // Cut between its renames, an update left the old file as T.$$$ and the new contents as
+    // TMP.$$$; even the usage form puts the old file back and clears both away.
     TempMachine m;
-    std::string before = "@ECHO OFF\r\nVRATESET 1234\r\n";
-    m.set_autoexec(before);
+    std::string before = m.autoexec();
+    ASSERT_EQ(rename((m.drive() + "/AUTOEXEC.BAT").c_str(), (m.drive() + "/T.$$$").c_str()), 0);
+    write_text_file(m.drive() + "/TMP.$$$", before + "\r\nVRATESET 81a7");
 
-    RunResult crashed = m.run({"800", "3"}, {"VRATESET_TEST_CRASH=before-replace"});
-    EXPECT_EQ(crashed.exit_code, -1) << "killed";
+    RunResult r = m.run({"/?"});
+
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(m.autoexec(), before);
-
-    RunResult next = m.run({"800", "3"});
-    EXPECT_EQ(next.exit_code, 2);
-    EXPECT_EQ(next.out, SET);
-    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nVRATESET 81a7\r\n");
     EXPECT_EQ(m.drive_files(), std::vector<std::string>{"AUTOEXEC.BAT"});
 }
 

@@ -31,6 +31,11 @@ struct IdCase {
     std::vector<uint8_t> read; // registers read, in order
 };
 
+void PrintTo(const IdCase& c, std::ostream* os)
+{
+    *os << c.chip;
+}
+
 class CheckIdTest : public MachineTest, public ::testing::WithParamInterface<IdCase> {};
 
 TEST_P(CheckIdTest, IdentifiesTheFamilyReadingOnlyWhatItNeeds)
@@ -78,7 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
         IdCase{"30=e1,2e=14", 3, 0x41, false, {0x30, 0x2e}}, IdCase{"30=e1,2e=30", 0, 0x41, false, {0x30, 0x2e}},
         IdCase{"30=e1,2e=31", 4, 0x41, false, {0x30, 0x2e}}, IdCase{"30=ef,2e=40", 4, 0x41, false, {0x30, 0x2e}},
         IdCase{"30=e1,2e=41", 0, 0x41, false, {0x30, 0x2e}}, IdCase{"30=e1,2e=b0", 0, 0x41, true, {0x30, 0x2e}},
-        IdCase{"30=e1,2e=f0", 0, 0x41, true, {0x30, 0x2e}}));
+        IdCase{"30=e1,2e=f0", 0, 0x41, true, {0x30, 0x2e}}),
+    // Named after the register values, as in "30_e1_2e_11_2f_40".
+    [](const ::testing::TestParamInfo<IdCase>& info) {
+        std::string name = info.param.chip;
+        for (char& c : name)
+            if (c == '=' || c == ',')
+                c = '_';
+        return name;
+    });
 
 TEST_F(ChipTest, EveryPresetIsIdentifiedAsItsNameSays)
 {

@@ -7,19 +7,21 @@
 #include <string>
 
 #include "platform/host/host_machine.h"
+#include "platform/pc_services.h"
 #include "tests/support/machine_fixture.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
 
 namespace {
 
-// At exit: the interrupts the program issued and whether keys were left waiting, on stderr
+// At exit: the BIOS and mouse interrupts the program issued and whether keys were left waiting, on stderr
 // after what the program printed (its standard output is sent there too).
 void report_machine()
 {
     pc::Machine& m = host::machine();
     for (auto [number, ax] : m.interrupt_trace)
-        std::fprintf(stderr, "[int %02x ax=%04x]", number, ax);
+        if (number != INT_DOS)   // the output itself and the exit
+            std::fprintf(stderr, "[int %02x ax=%04x]", number, ax);
     std::fprintf(stderr, "[keys %s]", m.keyboard.hit() ? "waiting" : "none");
 }
 

@@ -93,11 +93,11 @@ protected:
     {
         write_text_file(drive + "/F.TXT", bytes);
         TextFile file;
-        EXPECT_TRUE(text_open(&file, "C:\\F.TXT", DOS_OPEN_READ));
+        EXPECT_TRUE(text_open(&file, "C:\\F.TXT", DOS_ACCESS_READ));
         std::vector<std::string> got;
         char line[200];
         while (uint16_t n = text_read_line(&file, line, size))
-            got.push_back(std::string(line, n));
+            got.push_back(std::string(line, n) + (file.continues ? "+" : ""));
         EXPECT_TRUE(text_close(&file));
         return got;
     }
@@ -109,8 +109,11 @@ TEST_F(TextFileTest, ReadingEndsLinesAtCrLfOrLfAndTheFileAtCtrlZ)
     EXPECT_EQ(pieces("a\r\nb\nc\rd\r\n\r\nlast", 128), (V{"a\n", "b\n", "c\rd\n", "\n", "last"}));
     EXPECT_EQ(pieces("a\r\n\x1A" "b\r\n", 128), (V{"a\n"}));
     EXPECT_EQ(pieces("", 128), V{});
-    EXPECT_EQ(pieces("abcdefgh\r\n", 4), (V{"abc", "def", "gh\n"}));
-    EXPECT_EQ(pieces("abc\r\n", 4), (V{"abc", "\n"})) << "a CR LF split across pieces is still one line end";
+    // "+": the line goes on in the next piece.
+    EXPECT_EQ(pieces("abcdefgh\r\n", 4), (V{"abc+", "def+", "gh\n"}));
+    EXPECT_EQ(pieces("abc\r\n", 4), (V{"abc+", "\n"})) << "a CR LF split across pieces is still one line end";
+    EXPECT_EQ(pieces("abc", 4), (V{"abc"})) << "the last line, without a line end";
+    EXPECT_EQ(pieces("abc\x1A" "def", 4), (V{"abc"}));
     std::string big(1500, 'x');
     EXPECT_EQ(pieces(big + "\r\n", 128).size(), 12u) << "pieces of 127 across buffer refills";
 }
@@ -118,7 +121,7 @@ TEST_F(TextFileTest, ReadingEndsLinesAtCrLfOrLfAndTheFileAtCtrlZ)
 TEST_F(TextFileTest, WritingTurnsLineEndsIntoCrLf)
 {
     TextFile file;
-    ASSERT_TRUE(text_open(&file, "c:\\out.txt", DOS_CREATE_WRITE));
+    ASSERT_TRUE(text_create(&file, "c:\\out.txt"));
     text_write(&file, "a\nb", 3);
     text_printf(&file, "\n%s %x\n", "N", 0xab);
     EXPECT_TRUE(text_commit(&file));

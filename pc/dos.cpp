@@ -1,0 +1,330 @@
+#include "pc/dos.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "pc/host_files.h"
+#include "pc/machine.h"
+#include "platform/pc_services.h"
+
+namespace pc {
+
+namespace {
+
+const uint16_t PATH_SIZE = 128;   // a DOS path: at most 127 characters and the terminator
+
+void write_all(int fd, const char* text, size_t length)
+{
+    while (length > 0) {
+        ssize_t put = ::write(fd, text, length);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;   // output to a closed device is lost, as on DOS
+        text += put;
+        length -= static_cast<size_t>(put);
+    }
+}
+
+uint8_t high(uint16_t word) { return uint8_t(word >> 8); }
+uint8_t low(uint16_t word) { return uint8_t(word); }
+
+}  // namespace
+
+Dos::~Dos()
+{
+    close_all();
+}
+
+void Dos::open_devices()
+{
+    if (devices_open_)
+        return;
+    devices_open_ = true;
+    for (uint16_t handle = DOS_STDIN; handle <= DOS_STDPRN; ++handle) {
+        files_[handle].device = true;
+        files_[handle].readable = files_[handle].writable = true;
+    }
+}
+
+Dos::OpenFile* Dos::file(uint16_t handle)
+{
+    open_devices();
+    if (handle >= HANDLES || (!files_[handle].device && files_[handle].fd < 0))
+        return nullptr;
+    return &files_[handle];
+}
+
+int Dos::free_handle() const
+{
+    for (int handle = 0; handle < HANDLES; ++handle)
+        if (!files_[handle].device && files_[handle].fd < 0)
+            return handle;
+    return -1;
+}
+
+void Dos::close_all()
+{
+    for (uint16_t handle = 0; handle < HANDLES; ++handle)
+        if (files_[handle].fd >= 0)
+            close(handle);
+}
+
+// The ASCIZ path at segment:offset; longer than a DOS path, it is cut (and then not found).
+std::string Dos::path_at(uint16_t segment, uint16_t offset) const
+{
+    std::string path;
+    uint32_t address = (uint32_t(segment) << 4) + offset;
+    for (uint16_t i = 0; i < PATH_SIZE; ++i) {
+        char c = static_cast<char>(machine_.read_linear(address + i));
+        if (c == '\0')
+            return path;
+        path += c;
+    }
+    return path + "?";   // no terminator within reach: not a name DOS accepts
+}
+
+void Dos::handle(CpuRegisters& regs)
+{
+    open_devices();
+    uint16_t error = 0;
+    regs.flags &= uint16_t(~CPU_CARRY_FLAG);
+    switch (high(regs.ax)) {
+    case DOS_DIRECT_INPUT:
+        while (!machine_.keyboard.hit() && machine_.front_end != nullptr)
+            machine_.front_end->idle(machine_);   // the program waits for a key
+        regs.ax = uint16_t((regs.ax & 0xFF00) | low(uint16_t(machine_.keyboard.read())));
+        break;
+    case DOS_INPUT_STATUS:
+        regs.ax = uint16_t((regs.ax & 0xFF00) | (machine_.keyboard.hit() ? 0xFF : 0x00));
+        break;
+    case DOS_GET_DATE:
+        date_and_time(regs, true);
+        break;
+    case DOS_GET_TIME:
+        date_and_time(regs, false);
+        break;
+    case DOS_GET_VERSION:
+        regs.ax = 0x0005;   // 5.0
+        regs.bx = 0xFF00;
+        regs.cx = 0;
+        break;
+    case DOS_CREATE:
+        error = open(regs, true);
+        break;
+    case DOS_OPEN:
+        error = open(regs, false);
+        break;
+    case DOS_CLOSE:
+        error = close(regs.bx);
+        break;
+    case DOS_READ:
+        error = read(regs);
+        break;
+    case DOS_WRITE:
+        error = write(regs);
+        break;
+    case DOS_DELETE:
+        error = machine_.drive_c.remove(path_at(regs.ds, regs.dx));
+        break;
+    case DOS_SEEK:
+        error = seek(regs);
+        break;
+    case DOS_EXIT:
+        finish();
+        close_all();
+        if (program_exit)
+            program_exit(low(regs.ax));
+        else
+            std::exit(low(regs.ax));
+        return;
+    case DOS_RENAME:
+        error = machine_.drive_c.rename(path_at(regs.ds, regs.dx), path_at(regs.es, regs.di));
+        break;
+    case DOS_COMMIT:
+        error = commit(regs.bx);
+        break;
+    default:
+        error = DOS_ERROR_INVALID_FUNCTION;
+        break;
+    }
+    if (error != 0) {
+        regs.ax = error;
+        regs.flags |= CPU_CARRY_FLAG;
+    }
+    finish();
+}
+
+void Dos::finish()
+{
+    ++calls;
+    if (power_cut_after != 0 && calls >= power_cut_after)
+        raise(SIGKILL);   // the power goes: nothing more reaches the disk
+}
+
+uint16_t Dos::open(CpuRegisters& regs, bool create)
+{
+    uint8_t access = low(regs.ax) & 0x07;
+    if (!create && access > DOS_ACCESS_READ_WRITE)
+        return DOS_ERROR_INVALID_ACCESS;
+    int handle = free_handle();
+    if (handle < 0)
+        return DOS_ERROR_TOO_MANY_OPEN_FILES;
+    std::string path = path_at(regs.ds, regs.dx);
+    OpenFile opened;
+    uint16_t error = create ? machine_.drive_c.create(path, regs.cx, opened.fd, opened.folder)
+                            : machine_.drive_c.open(path, access, opened.fd, opened.folder);
+    if (error != 0)
+        return error;
+    opened.readable = create || access != DOS_ACCESS_WRITE;
+    opened.writable = create || access != DOS_ACCESS_READ;
+    files_[size_t(handle)] = opened;
+    regs.ax = uint16_t(handle);
+    return 0;
+}
+
+uint16_t Dos::close(uint16_t handle)
+{
+    OpenFile* f = file(handle);
+    if (f == nullptr)
+        return DOS_ERROR_INVALID_HANDLE;
+    if (f->fd >= 0) {
+        if (f->written) {   // the data and the directory entry (its size) go to the disk
+            fsync(f->fd);
+            sync_folder(f->folder);
+        }
+        ::close(f->fd);
+    }
+    *f = OpenFile{};
+    return 0;
+}
+
+// The open file of `handle` if it was opened for reading (or writing): 0, else the DOS error.
+uint16_t Dos::transfer_file(uint16_t handle, bool writing, OpenFile*& f)
+{
+    f = file(handle);
+    if (f == nullptr)
+        return DOS_ERROR_INVALID_HANDLE;
+    return (writing ? f->writable : f->readable) ? 0 : DOS_ERROR_ACCESS_DENIED;
+}
+
+uint16_t Dos::read(CpuRegisters& regs)
+{
+    OpenFile* f = nullptr;
+    if (uint16_t error = transfer_file(regs.bx, false, f))
+        return error;
+    if (f->device) {
+        regs.ax = 0;   // the console gives no line input to this program: end of input
+        return 0;
+    }
+    std::vector<char> data(regs.cx);
+    ssize_t got;
+    do
+        got = ::read(f->fd, data.data(), data.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return DOS_ERROR_ACCESS_DENIED;
+    uint32_t address = (uint32_t(regs.ds) << 4) + regs.dx;
+    for (ssize_t i = 0; i < got; ++i)
+        machine_.write_linear(address + uint32_t(i), uint8_t(data[size_t(i)]));
+    regs.ax = uint16_t(got);
+    return 0;
+}
+
+uint16_t Dos::write(CpuRegisters& regs)
+{
+    OpenFile* f = nullptr;
+    if (uint16_t error = transfer_file(regs.bx, true, f))
+        return error;
+    std::vector<char> data(regs.cx);
+    uint32_t address = (uint32_t(regs.ds) << 4) + regs.dx;
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(machine_.read_linear(address + uint32_t(i)));
+    if (f->device) {
+        if (regs.bx <= DOS_STDERR) {
+            if (console)
+                console(regs.bx, data.data(), data.size());
+            else
+                write_all(regs.bx == DOS_STDERR ? STDERR_FILENO : STDOUT_FILENO, data.data(), data.size());
+        }
+        regs.ax = regs.cx;
+        return 0;
+    }
+    f->written = true;
+    if (data.empty()) {   // a write of nothing sets the file's end at the current position
+        off_t here = lseek(f->fd, 0, SEEK_CUR);
+        if (here < 0 || ftruncate(f->fd, here) != 0)
+            return DOS_ERROR_ACCESS_DENIED;
+        regs.ax = 0;
+        return 0;
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t put = ::write(f->fd, data.data() + done, data.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;   // the disk is full: DOS reports the bytes that fitted
+        done += size_t(put);
+    }
+    regs.ax = uint16_t(done);
+    return 0;
+}
+
+uint16_t Dos::seek(CpuRegisters& regs)
+{
+    OpenFile* f = file(regs.bx);
+    if (f == nullptr)
+        return DOS_ERROR_INVALID_HANDLE;
+    uint8_t origin = low(regs.ax);
+    if (origin > DOS_SEEK_END)
+        return DOS_ERROR_INVALID_FUNCTION;
+    if (f->device) {
+        regs.ax = regs.dx = 0;
+        return 0;
+    }
+    int32_t offset = int32_t(uint32_t(regs.cx) << 16 | regs.dx);
+    int whence = origin == DOS_SEEK_START ? SEEK_SET : (origin == DOS_SEEK_CURRENT ? SEEK_CUR : SEEK_END);
+    off_t position = lseek(f->fd, offset, whence);
+    if (position < 0)
+        return DOS_ERROR_INVALID_FUNCTION;
+    regs.ax = uint16_t(position);
+    regs.dx = uint16_t(position >> 16);
+    return 0;
+}
+
+uint16_t Dos::commit(uint16_t handle)
+{
+    OpenFile* f = file(handle);
+    if (f == nullptr)
+        return DOS_ERROR_INVALID_HANDLE;
+    if (f->fd >= 0 && f->written) {
+        if (fsync(f->fd) != 0)
+            return DOS_ERROR_ACCESS_DENIED;
+        sync_folder(f->folder);
+    }
+    return 0;
+}
+
+void Dos::date_and_time(CpuRegisters& regs, bool date)
+{
+    time_t now = machine_.time_of_day();
+    struct tm local;
+    localtime_r(&now, &local);
+    if (date) {
+        regs.cx = uint16_t(local.tm_year + 1900);
+        regs.dx = uint16_t((local.tm_mon + 1) << 8 | local.tm_mday);
+        regs.ax = uint16_t((regs.ax & 0xFF00) | local.tm_wday);
+    } else {
+        regs.cx = uint16_t(local.tm_hour << 8 | local.tm_min);
+        regs.dx = uint16_t(local.tm_sec << 8);
+    }
+}
+
+}  // namespace pc

@@ -1,0 +1,72 @@
+// DOS (interrupt 0x21) as MS-DOS 5 serves one program: files on drive C: through a handle
+// table of 20, the console on handles 0-2, the keyboard, the date and time, and the program's
+// end. Errors come back as the carry flag with the DOS error code in AX.
+//
+// A call that returns has done on the host what DOS does on its disk before it returns: a
+// created file's directory entry, a commit, the close of a written file, a rename and a delete
+// are synced, so a kill after any call leaves the drive as a power cut would leave a DOS disk.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/binding.h"
+
+namespace pc {
+
+class Machine;
+
+class Dos {
+public:
+    static constexpr int HANDLES = 20;   // a program's handle table; 0-4 are the standard devices
+
+    explicit Dos(Machine& machine) : machine_(machine) {}
+    Dos(const Dos&) = delete;
+    Dos& operator=(const Dos&) = delete;
+    ~Dos();
+
+    void handle(CpuRegisters& regs);
+
+    // Output to the console devices (handles 0, 1 and 2). Default: the host's standard output
+    // for 0 and 1, standard error for 2.
+    std::function<void(uint16_t handle, const char* text, size_t length)> console;
+    // The program ended with function 4Ch. Default: the host process ends with that code.
+    std::function<void(uint8_t code)> program_exit;
+
+    // Calls served so far; with `power_cut_after` not 0, the machine loses its power (the
+    // process is killed) as soon as that many calls have returned.
+    uint64_t calls = 0;
+    uint64_t power_cut_after = 0;
+
+    void close_all();   // the program's files, as DOS closes them when it ends
+
+private:
+    struct OpenFile {
+        int fd = -1;              // host descriptor; -1: a free slot
+        bool device = false;      // 0-4: console, AUX, PRN
+        bool readable = false, writable = false, written = false;
+        std::string folder;       // host folder of its directory entry
+    };
+    Machine& machine_;
+    std::array<OpenFile, HANDLES> files_{};
+    bool devices_open_ = false;
+
+    void open_devices();
+    OpenFile* file(uint16_t handle);
+    uint16_t transfer_file(uint16_t handle, bool writing, OpenFile*& f);
+    int free_handle() const;
+    std::string path_at(uint16_t segment, uint16_t offset) const;
+    void finish();   // counts the call; cuts the power when it is time
+
+    uint16_t open(CpuRegisters& regs, bool create);
+    uint16_t close(uint16_t handle);
+    uint16_t read(CpuRegisters& regs);
+    uint16_t write(CpuRegisters& regs);
+    uint16_t seek(CpuRegisters& regs);
+    uint16_t commit(uint16_t handle);
+    void date_and_time(CpuRegisters& regs, bool date);
+};
+
+}  // namespace pc

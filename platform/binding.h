@@ -1,0 +1,50 @@
+// What a target provides. Everything else in platform/ is written once over these
+// primitives: the DOS calls, the console, the text streams and the graphics library.
+//   platform/dos/   the primitives as IN/OUT, segment registers and INT instructions (.COM)
+//   platform/host/  the primitives as calls into the emulated PC (pc::Machine)
+#ifndef PLATFORM_BINDING_H
+#define PLATFORM_BINDING_H
+
+#include <stdint.h>
+
+// The whole register set an interrupt is issued with and returns.
+struct CpuRegisters {
+    uint16_t ax, bx, cx, dx, bp, si, di, flags, ds, es;
+};
+
+const uint16_t CPU_CARRY_FLAG = 0x0001;
+const uint16_t CPU_ZERO_FLAG = 0x0040;
+const uint16_t CPU_INTERRUPT_FLAG = 0x0200;
+
+// A real-mode address.
+struct FarPtr {
+    uint16_t segment, offset;
+};
+
+// --- ports ---
+uint8_t port_in(uint16_t port);                          // one byte from an I/O port
+void port_out(uint16_t port, uint8_t value);             // one byte to an I/O port
+
+// --- memory ---
+uint8_t far_read(uint16_t segment, uint16_t offset);     // one byte of the machine's memory
+void far_write(uint16_t segment, uint16_t offset, uint8_t value);   // likewise, written
+// Where the machine's services see `bytes` of the program's data at `data`: the program's own
+// segment on DOS; on Linux a copy in a transfer area, valid until the next interrupt call.
+FarPtr far_pointer(const void* data, uint16_t bytes);
+// Brings `bytes` that a service left at `at` back into the program's data (DOS: the same memory).
+void far_copy_back(void* data, uint16_t bytes, FarPtr at);
+void* mem_alloc(uint16_t bytes);                          // the one dynamic buffer; 0 when it does not fit
+void mem_free(void* block);                               // gives it back
+
+// --- processor ---
+void cpu_interrupt(uint8_t number, CpuRegisters* regs);   // INT number with regs loaded; results back in regs
+uint16_t cpu_flags();                                     // the flags register as it stands
+void interrupts_off();                                    // CLI
+void interrupts_on();                                     // STI
+
+// --- start and exit ---
+// Start: the target calls the program's main(argc, argv) with the DOS command line (DOS: the
+// start-up code, from the PSP; Linux: host/ once the emulated machine is open).
+// Exit: DOS function 4Ch through cpu_interrupt (platform_exit in system.h); it does not return.
+
+#endif

@@ -1,0 +1,174 @@
+// The DOS services the program uses, as interrupt 0x21 calls: written once for both targets.
+#include "platform/binding.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/pc_services.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace {
+
+CpuRegisters registers(uint8_t function, uint8_t al)
+{
+    CpuRegisters r = {};
+    r.ax = uint16_t(function << 8 | al);
+    r.flags = cpu_flags();
+    return r;
+}
+
+// Issues the call: AX, or minus the DOS error code when the carry flag came back set.
+int16_t call(CpuRegisters* r)
+{
+    cpu_interrupt(INT_DOS, r);
+    return (r->flags & CPU_CARRY_FLAG) ? int16_t(-int16_t(r->ax)) : int16_t(r->ax);
+}
+
+int16_t path_call(uint8_t function, uint8_t al, const char* path, uint16_t cx)
+{
+    CpuRegisters r = registers(function, al);
+    FarPtr name = far_pointer(path, uint16_t(str_len(path) + 1));
+    r.ds = name.segment;
+    r.dx = name.offset;
+    r.cx = cx;
+    return call(&r);
+}
+
+// Read or write: BX handle, CX count, DS:DX the buffer.
+int16_t buffer_call(uint8_t function, int16_t handle, FarPtr at, uint16_t count)
+{
+    CpuRegisters r = registers(function, 0);
+    r.bx = uint16_t(handle);
+    r.cx = count;
+    r.ds = at.segment;
+    r.dx = at.offset;
+    return call(&r);
+}
+
+int16_t handle_call(uint8_t function, int16_t handle)
+{
+    CpuRegisters r = registers(function, 0);
+    r.bx = uint16_t(handle);
+    return call(&r);
+}
+
+bool is_leap(uint16_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Days from 1 January 1980, the first day DOS knows, to the given date.
+uint32_t days_since_1980(uint16_t year, uint8_t month, uint8_t day)
+{
+    static const uint16_t BEFORE_MONTH[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    uint32_t days = 0;
+    for (uint16_t y = 1980; y < year; ++y)
+        days += is_leap(y) ? 366 : 365;
+    if (month >= 1 && month <= 12)
+        days += BEFORE_MONTH[month - 1] + (month > 2 && is_leap(year) ? 1 : 0);
+    return days + day - 1;
+}
+
+}  // namespace
+
+int16_t dos_open(const char* path, uint8_t access)
+{
+    return path_call(DOS_OPEN, access, path, 0);
+}
+
+int16_t dos_create(const char* path)
+{
+    return path_call(DOS_CREATE, 0, path, 0);   // no attributes: a normal file
+}
+
+int16_t dos_read(int16_t handle, char* buffer, uint16_t count)
+{
+    FarPtr at = far_pointer(buffer, count);
+    int16_t got = buffer_call(DOS_READ, handle, at, count);
+    if (got > 0)
+        far_copy_back(buffer, uint16_t(got), at);
+    return got;
+}
+
+int16_t dos_write(int16_t handle, const char* buffer, uint16_t count)
+{
+    return buffer_call(DOS_WRITE, handle, far_pointer(buffer, count), count);
+}
+
+int16_t dos_commit(int16_t handle)
+{
+    return handle_call(DOS_COMMIT, handle);
+}
+
+int16_t dos_close(int16_t handle)
+{
+    return handle_call(DOS_CLOSE, handle);
+}
+
+int16_t dos_rename(const char* from, const char* to)
+{
+    // Both names in one block: DS:DX the old one, ES:DI the new one.
+    char names[2 * 128];
+    str_copy(names, from, 128);
+    uint16_t second = uint16_t(str_len(names) + 1);
+    str_copy(names + second, to, 128);
+    FarPtr at = far_pointer(names, uint16_t(second + str_len(names + second) + 1));
+    CpuRegisters r = registers(DOS_RENAME, 0);
+    r.ds = r.es = at.segment;
+    r.dx = at.offset;
+    r.di = uint16_t(at.offset + second);
+    return call(&r);
+}
+
+int16_t dos_delete(const char* path)
+{
+    return path_call(DOS_DELETE, 0, path, 0);
+}
+
+void con_write(const char* text, uint16_t length)
+{
+    while (length > 0) {
+        uint16_t piece = length > 0x4000 ? 0x4000 : length;
+        int16_t put = dos_write(DOS_STDOUT, text, piece);
+        if (put <= 0)
+            return;   // output to a closed device is lost
+        text += put;
+        length = uint16_t(length - put);
+    }
+}
+
+bool kb_hit()
+{
+    CpuRegisters r = registers(DOS_INPUT_STATUS, 0);
+    call(&r);
+    return uint8_t(r.ax) == 0xFF;
+}
+
+int kb_getch()
+{
+    CpuRegisters r = registers(DOS_DIRECT_INPUT, 0);
+    call(&r);
+    return uint8_t(r.ax);
+}
+
+uint32_t clock_seconds()
+{
+    CpuRegisters date = registers(DOS_GET_DATE, 0), time = registers(DOS_GET_TIME, 0);
+    call(&date);
+    call(&time);
+    CpuRegisters again = registers(DOS_GET_DATE, 0);
+    call(&again);
+    if (again.cx != date.cx || again.dx != date.dx) {   // midnight came between the two
+        date = again;
+        time = registers(DOS_GET_TIME, 0);
+        call(&time);
+    }
+    uint32_t days = days_since_1980(date.cx, uint8_t(date.dx >> 8), uint8_t(date.dx));
+    return days * 86400 + uint32_t(time.cx >> 8) * 3600 + uint32_t(time.cx & 0xFF) * 60 + uint32_t(time.dx >> 8);
+}
+
+void platform_exit(int code)
+{
+    CpuRegisters r = registers(DOS_EXIT, uint8_t(code));
+    cpu_interrupt(INT_DOS, &r);
+    __builtin_trap();   // DOS does not come back from function 4Ch
+}
