@@ -42,6 +42,8 @@ public:
     Dos dos{*this};
     FrontEnd* front_end = nullptr;   // none: input never comes, time is the host's
     bool interrupts_enabled = true;
+    // Bytes of memory DOS can still give the program (for its one dynamic buffer).
+    uint32_t free_memory = 0x10000;
     // The first megabyte. Fresh zero pages from the system: untouched pages cost nothing.
     std::unique_ptr<uint8_t, void (*)(void*)> memory{static_cast<uint8_t*>(std::calloc(0x100000, 1)), std::free};
     // Time as the machine's own devices count it: one read of port 0x61 takes 1 us.

@@ -6,10 +6,6 @@
 
 #include "platform/binding.h"
 
-// First call of main. On the emulated PC it reads the host options, attaches the machine
-// and turns argc/argv into what DOS would pass; on DOS it does nothing.
-void platform_start(int* argc, char*** argv);
-
 // Ends the program with `code` (DOS function 4Ch).
 [[noreturn]] void platform_exit(int code);
 

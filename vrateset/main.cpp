@@ -1,5 +1,4 @@
 // The program's start-up sequence.
-#include "platform/system.h"
 #include "vrateset/chip.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
@@ -7,7 +6,6 @@
 
 int main(int argc, char** argv)
 {
-    platform_start(&argc, &argv);
     RecoverAutoexec();
 
     FindName(argv[0]);

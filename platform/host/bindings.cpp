@@ -105,9 +105,7 @@ uint16_t cpu_flags()
 
 void* mem_alloc(uint16_t bytes)
 {
-    // Test hook: a machine whose free memory is this many bytes.
-    const char* limit = std::getenv("VRATESET_TEST_FREE_MEMORY");
-    if (limit != nullptr && bytes > std::strtoul(limit, nullptr, 10))
+    if (bytes > host::machine().free_memory)
         return nullptr;
     return std::malloc(bytes);
 }

@@ -168,7 +168,7 @@ TEST(CommandLine, EveryPresetChipTakesARateAndReadsItBack)
 TEST(CommandLine, ThreeOrMoreArgumentsStartTheInteractiveMode)
 {
     TempMachine m;
-    RunResult r = m.run({"/x", "1", "2"});
+    RunResult r = m.run({"--headless", "/x", "1", "2"});
     EXPECT_EQ(r.exit_code, 125) << "headless, with no events: it waits on the selection screen";
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(m.refresh_word(), 0x8527);

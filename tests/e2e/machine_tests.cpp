@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "pc/register_image.h"
+#include "host/register_file.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 
@@ -33,7 +33,7 @@ TEST(Machine, NewMachineHasTheDefaultChipAndAStartUpFile)
     EXPECT_EQ(r.exit_code, 0);
     pc::RegisterImage chip{};
     std::string error;
-    ASSERT_TRUE(pc::parse_register_file(read_text_file(dir + "/chip"), chip, error)) << error;
+    ASSERT_TRUE(host::parse_register_file(read_text_file(dir + "/chip"), chip, error)) << error;
     EXPECT_EQ(chip[0x30], 0xe1);
     EXPECT_EQ(chip[0x2e], 0x11);
     EXPECT_EQ(chip[0x38], 0x48) << "the program unlocked the chip";
@@ -70,7 +70,7 @@ TEST(Machine, HostErrorsNameTheProblemAndChangeNothing)
         const char* says;
     };
     const Case cases[] = {
-        {{"--frobnicate", "800", "3"}, "unknown option --frobnicate"},
+        {{"--frobnicate", "800", "3"}, "unknown option '--frobnicate'"},
         {{"--chip=family9", "800", "3"}, "unknown chip 'family9'"},
         {{"--chip=30=e1,52", "800", "3"}, "bad --chip value"},
         {{"--boot", "800"}, "--boot takes no DOS arguments"},
@@ -88,7 +88,7 @@ TEST(Machine, HostErrorsNameTheProblemAndChangeNothing)
     write_text_file(m.dir() + "/chip", "30=e1\n52=27\nbogus\n");
     RunResult r = m.run({"800", "3"});
     EXPECT_EQ(r.exit_code, 64);
-    EXPECT_EQ(r.err, "vrateset: " + m.dir() + "/chip: line 3: expected XX=YY (register=value, hex), got 'bogus'\n");
+    EXPECT_EQ(r.err, "vrateset: '" + m.dir() + "/chip': line 3: expected XX=YY (register=value, hex), got 'bogus'\n");
     EXPECT_EQ(m.autoexec(), autoexec_before);
 
     RunResult not_dir = run_vrateset({"--machine=" + m.dir() + "/chip", "800", "3"});

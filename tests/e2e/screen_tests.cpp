@@ -81,17 +81,6 @@ TEST(Screen, WithoutAMouseTheUsageIsShown)
     EXPECT_EQ(m.refresh_word(), 0x8527);
 }
 
-TEST(Screen, WithoutMemoryForTheDialogItEndsWithCodeOne)
-{
-    TempMachine m;
-    std::string autoexec = m.autoexec();
-    RunResult r = m.run({"--events=click 90 165; key esc; click 210 250"}, {"VRATESET_TEST_FREE_MEMORY=1000"});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(m.refresh_word(), 0x8527);
-    EXPECT_EQ(m.autoexec(), autoexec);
-}
-
 TEST(Screen, ShotsArePngFilesOfThePage)
 {
     TempMachine m;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/chip_presets.h"
+#include "host/chip_presets.h"
 #include "platform/host/host_machine.h"
 #include "vrateset/globals.h"
 
@@ -66,7 +66,7 @@ void MachineTest::install_chip(const std::string& spec)
 {
     pc::RegisterImage image{};
     std::string error;
-    ASSERT_TRUE(pc::parse_chip_spec(spec, image, error)) << error;
+    ASSERT_TRUE(host::parse_chip_spec(spec, image, error)) << error;
     machine.crtc.install(image);
     clear_trace();
 }

@@ -1,5 +1,6 @@
 #include "tests/support/run_program.h"
 
+#include "host/register_file.h"
 #include "tests/support/files.h"
 
 #include <dirent.h>
@@ -173,7 +174,7 @@ pc::RegisterImage TempMachine::chip() const
 {
     pc::RegisterImage image{};
     std::string error;
-    EXPECT_TRUE(pc::parse_register_file(chip_file(), image, error)) << error;
+    EXPECT_TRUE(host::parse_register_file(chip_file(), image, error)) << error;
     return image;
 }
 

@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 
-#include "pc/picture.h"
+#include "host/chip_presets.h"
+#include "host/picture.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process.h"
 #include "tests/unit/screen_fixture.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
@@ -160,13 +163,13 @@ namespace {
 // Takes the picture when the dialog first waits, then answers it.
 class SnapshotFrontEnd : public pc::FrontEnd {
 public:
-    pc::Picture picture;
+    host::Picture picture;
     decltype(pc::Vga::planes) planes{};
     bool taken = false;
     void idle(pc::Machine& m) override
     {
         if (!taken) {
-            picture = pc::take_picture(m);
+            picture = host::take_picture(m);
             planes = m.vga.planes;
             taken = true;
             m.mouse.press_left(400, 250);   // Cancel's face starts at 395
@@ -186,7 +189,7 @@ TEST_F(InteractionTest, DialogLayout)
     EXPECT_EQ(AskUser(), 'c');
     EXPECT_EQ(machine.mouse.visibility(), 0) << "shown after Cancel";
     machine.front_end = nullptr;
-    const pc::Picture& p = front_end.picture;
+    const host::Picture& p = front_end.picture;
     EXPECT_EQ(p.at(170, 210), WHITE);
     EXPECT_EQ(p.at(470, 270), WHITE);
     EXPECT_EQ(p.at(171, 211), GREY);
@@ -209,10 +212,23 @@ TEST_F(InteractionTest, DialogLayout)
 
 TEST_F(InteractionTest, WithoutMemoryForTheDialogTheProgramEndsAtOnce)
 {
-    EXPECT_EXIT(
-        {
-            setenv("VRATESET_TEST_FREE_MEMORY", "1000", 1);
-            run_loop("key esc; " + NO);
+    // The whole program, on a machine whose DOS has 1000 bytes left: the dialog cannot save
+    // what it covers, and the run ends with code 1, saying nothing and writing nothing.
+    std::string drive = use_temp_drive();
+    write_text_file(drive + "/AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    InProcessRun run = run_in_process(
+        [&](pc::Machine& m) {
+            m.drive_c = pc::DosDrive(drive);
+            pc::RegisterImage chip{};
+            std::string error;
+            host::parse_chip_spec("family1", chip, error);
+            m.crtc.install(chip);
+            m.free_memory = 1000;
         },
-        ::testing::ExitedWithCode(1), "^$");
+        {}, grid(0, 0) + "; key esc; " + YES);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.registers[0x52], 0x27) << "the chip is not written";
+    EXPECT_EQ(run.registers[0x41], 0x85);
+    EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\n");
 }

@@ -1,10 +1,10 @@
 // Host side of the emulated PC: register files, chip specs, host options and boot lines.
 #include <gtest/gtest.h>
 
-#include "pc/boot.h"
-#include "pc/chip_presets.h"
-#include "pc/host_options.h"
-#include "pc/register_image.h"
+#include "host/boot.h"
+#include "host/chip_presets.h"
+#include "host/options.h"
+#include "host/register_file.h"
 
 TEST(RegisterFile, RoundTripsOnlyRegistersThatAreNotZero)
 {
@@ -12,11 +12,11 @@ TEST(RegisterFile, RoundTripsOnlyRegistersThatAreNotZero)
     image[0x2e] = 0x11;
     image[0x52] = 0xa7;
     image[0xff] = 0x01;
-    std::string text = pc::format_register_file(image, "# heading\n");
+    std::string text = host::format_register_file(image, "# heading\n");
     EXPECT_EQ(text, "# heading\n2e=11\n52=a7\nff=01\n");
     pc::RegisterImage back{};
     std::string error;
-    ASSERT_TRUE(pc::parse_register_file(text, back, error)) << error;
+    ASSERT_TRUE(host::parse_register_file(text, back, error)) << error;
     EXPECT_EQ(back, image);
 }
 
@@ -31,12 +31,12 @@ TEST(RegisterFile, CorruptLinesAreNamedByNumber)
                    Case{"3g=00\n", "line 1: expected"}, Case{"=5\n", "line 1: expected"}}) {
         pc::RegisterImage image{};
         std::string error;
-        EXPECT_FALSE(pc::parse_register_file(c.text, image, error)) << c.text;
+        EXPECT_FALSE(host::parse_register_file(c.text, image, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
     pc::RegisterImage image{};
     std::string error;
-    EXPECT_TRUE(pc::parse_register_file("  30 = E1 \r\n# note\n\n5=7\n", image, error)) << error;
+    EXPECT_TRUE(host::parse_register_file("  30 = E1 \r\n# note\n\n5=7\n", image, error)) << error;
     EXPECT_EQ(image[0x30], 0xe1);
     EXPECT_EQ(image[0x05], 0x07);
 }
@@ -45,24 +45,24 @@ TEST(ChipSpec, PresetNameOrRegisterList)
 {
     pc::RegisterImage image{};
     std::string error;
-    ASSERT_TRUE(pc::parse_chip_spec("30=e1,2e=11,2f=40,52=27,41=85", image, error));
+    ASSERT_TRUE(host::parse_chip_spec("30=e1,2e=11,2f=40,52=27,41=85", image, error));
     EXPECT_EQ(image[0x41], 0x85);
     EXPECT_EQ(image[0x00], 0x00);
-    ASSERT_TRUE(pc::parse_chip_spec("family2", image, error));
+    ASSERT_TRUE(host::parse_chip_spec("family2", image, error));
     EXPECT_EQ(image[0x2e], 0x12);
     for (const char* bad : {"family9", "30=e1,", "30=e1,,2e=11", "30", "30=e1,30=e1", "zz=1"})
-        EXPECT_FALSE(pc::parse_chip_spec(bad, image, error)) << bad;
+        EXPECT_FALSE(host::parse_chip_spec(bad, image, error)) << bad;
 }
 
 TEST(HostOptions, OptionsComeBeforeTheDosArguments)
 {
-    auto parse = [](std::vector<std::string> words, pc::HostOptions& o, std::string& error) {
+    auto parse = [](std::vector<std::string> words, host::HostOptions& o, std::string& error) {
         std::vector<char*> argv = {const_cast<char*>("vrateset")};
         for (auto& w : words)
             argv.push_back(w.data());
-        return pc::parse_host_options(int(argv.size()), argv.data(), o, error);
+        return host::parse_host_options(int(argv.size()), argv.data(), o, error);
     };
-    pc::HostOptions o;
+    host::HostOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--machine=/m", "--chip=family2", "800", "--boot"}, o, error));
     EXPECT_EQ(o.machine_dir, "/m");
@@ -70,21 +70,21 @@ TEST(HostOptions, OptionsComeBeforeTheDosArguments)
     EXPECT_FALSE(o.boot) << "after the first DOS argument nothing is a host option";
     EXPECT_EQ(o.dos_args, (std::vector<std::string>{"800", "--boot"}));
 
-    pc::HostOptions o2;
+    host::HostOptions o2;
     ASSERT_TRUE(parse({"--", "--x"}, o2, error));
     EXPECT_EQ(o2.dos_args, std::vector<std::string>{"--x"});
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--frob"}, {"--machine="}, {"--machine"},
                                          {"--chip="}, {"--boot", "800", "3"}}) {
-        pc::HostOptions o3;
+        host::HostOptions o3;
         EXPECT_FALSE(parse(bad, o3, error)) << bad[0];
     }
 }
 
 TEST(BootLines, DosSplitsTheFileAndStartsTheProgramFromTheLinesThatCallIt)
 {
-    EXPECT_EQ(pc::batch_file_lines("A\r\nB\nC\r\n\x1A" "D\r\n"), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(pc::batch_file_lines("A\r\nlast"), (std::vector<std::string>{"A", "last"}));
+    EXPECT_EQ(host::batch_file_lines("A\r\nB\nC\r\n\x1A" "D\r\n"), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(host::batch_file_lines("A\r\nlast"), (std::vector<std::string>{"A", "last"}));
 
     struct Case {
         const char* line;
@@ -106,7 +106,7 @@ TEST(BootLines, DosSplitsTheFileAndStartsTheProgramFromTheLinesThatCallIt)
         {"", "", {}},
     };
     for (const Case& c : cases) {
-        pc::BatchLine line = pc::classify_batch_line(c.line, "VRATESET");
+        host::BatchLine line = host::classify_batch_line(c.line, "VRATESET");
         EXPECT_EQ(line.runs_program, c.path[0] != '\0') << c.line;
         EXPECT_EQ(line.program_path, c.path) << c.line;
         EXPECT_EQ(line.args, c.args) << c.line;

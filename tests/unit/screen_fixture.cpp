@@ -22,10 +22,10 @@ void ScreenTest::start(const std::string& chip)
 
 uint16_t ScreenTest::run_loop(const std::string& script, size_t* delivered)
 {
-    std::vector<pc::Action> actions;
+    std::vector<host::Action> actions;
     std::string error;
-    EXPECT_TRUE(pc::parse_event_script(script, actions, error)) << error;
-    pc::HeadlessFrontEnd front_end(actions);
+    EXPECT_TRUE(host::parse_event_script(script, actions, error)) << error;
+    host::HeadlessFrontEnd front_end(actions);
     machine.front_end = &front_end;
     uint16_t result = CheckMouse();
     machine.front_end = nullptr;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "pc/headless.h"
+#include "host/headless.h"
 #include "tests/support/machine_fixture.h"
 
 class ScreenTest : public MachineTest {

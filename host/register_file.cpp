@@ -1,10 +1,12 @@
-#include "pc/register_image.h"
+#include "host/register_file.h"
+
+#include "host/messages.h"
 
 #include <cctype>
 #include <cstdio>
 #include <sstream>
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -34,14 +36,14 @@ std::string trim(const std::string& s)
 }
 
 // Parses "XX=YY" into `image`; `seen` catches a register named twice.
-bool parse_assignment(const std::string& item, RegisterImage& image, std::array<bool, 256>& seen,
+bool parse_assignment(const std::string& item, pc::RegisterImage& image, std::array<bool, 256>& seen,
                       std::string& error)
 {
     size_t eq = item.find('=');
     uint8_t reg = 0, value = 0;
     if (eq == std::string::npos || !parse_hex_byte(trim(item.substr(0, eq)), reg) ||
         !parse_hex_byte(trim(item.substr(eq + 1)), value)) {
-        error = "expected XX=YY (register=value, hex), got '" + item + "'";
+        error = "expected XX=YY (register=value, hex), got " + quote(item);
         return false;
     }
     if (seen[reg]) {
@@ -57,7 +59,7 @@ bool parse_assignment(const std::string& item, RegisterImage& image, std::array<
 
 }  // namespace
 
-std::string format_register_file(const RegisterImage& image, const std::string& heading)
+std::string format_register_file(const pc::RegisterImage& image, const std::string& heading)
 {
     std::string text = heading;
     char line[16];
@@ -70,7 +72,7 @@ std::string format_register_file(const RegisterImage& image, const std::string& 
     return text;
 }
 
-bool parse_register_file(const std::string& text, RegisterImage& image, std::string& error)
+bool parse_register_file(const std::string& text, pc::RegisterImage& image, std::string& error)
 {
     image.fill(0);
     std::array<bool, 256> seen{};
@@ -88,7 +90,7 @@ bool parse_register_file(const std::string& text, RegisterImage& image, std::str
     return true;
 }
 
-bool parse_register_list(const std::string& list, RegisterImage& image, std::string& error)
+bool parse_register_list(const std::string& list, pc::RegisterImage& image, std::string& error)
 {
     image.fill(0);
     std::array<bool, 256> seen{};
@@ -104,4 +106,4 @@ bool parse_register_list(const std::string& list, RegisterImage& image, std::str
     }
 }
 
-}  // namespace pc
+}  // namespace host

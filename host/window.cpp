@@ -1,4 +1,4 @@
-#include "pc/window.h"
+#include "host/window.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/picture.h"
+#include "host/picture.h"
 #include "platform/pc_services.h"
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -62,7 +62,7 @@ void WindowFrontEnd::fail(const char* what)
     std::exit(EXIT_HOST_ERROR);
 }
 
-void WindowFrontEnd::open(Machine& machine)
+void WindowFrontEnd::open(pc::Machine& machine)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         fail("cannot start the window system");
@@ -86,7 +86,7 @@ void WindowFrontEnd::open(Machine& machine)
     tones_played_ = machine.speaker.tones.size();
 }
 
-void WindowFrontEnd::mode_set(Machine& machine)
+void WindowFrontEnd::mode_set(pc::Machine& machine)
 {
     if (window_ == nullptr && machine.vga.graphics)
         open(machine);
@@ -94,14 +94,14 @@ void WindowFrontEnd::mode_set(Machine& machine)
         present(machine, true);
 }
 
-void WindowFrontEnd::handle_events(Machine& machine)
+void WindowFrontEnd::handle_events(pc::Machine& machine)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle_event(machine, event);
 }
 
-void WindowFrontEnd::handle_event(Machine& machine, const SDL_Event& event)
+void WindowFrontEnd::handle_event(pc::Machine& machine, const SDL_Event& event)
 {
     {
         switch (event.type) {
@@ -141,7 +141,7 @@ void WindowFrontEnd::handle_event(Machine& machine, const SDL_Event& event)
     }
 }
 
-void WindowFrontEnd::present(Machine& machine, bool force)
+void WindowFrontEnd::present(pc::Machine& machine, bool force)
 {
     auto now = std::chrono::steady_clock::now();
     bool cursor = machine.mouse.cursor_shown() && machine.video_bios.display_on && machine.vga.graphics;
@@ -157,7 +157,7 @@ void WindowFrontEnd::present(Machine& machine, bool force)
     for (int y = 0; y < Picture::HEIGHT; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
         for (int x = 0; x < Picture::WIDTH; ++x) {
-            Rgb c = picture.palette[picture.at(x, y)];
+            pc::Rgb c = picture.palette[picture.at(x, y)];
             row[x] = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         }
     }
@@ -206,7 +206,7 @@ void WindowFrontEnd::open_audio()
         std::fprintf(stderr, "vrateset: no sound: %s\n", SDL_GetError());
 }
 
-void WindowFrontEnd::play_tones(Machine& machine)
+void WindowFrontEnd::play_tones(pc::Machine& machine)
 {
     auto& tones = machine.speaker.tones;
     if (tones_played_ < tones.size() && !audio_tried_)
@@ -214,7 +214,7 @@ void WindowFrontEnd::play_tones(Machine& machine)
     for (; tones_played_ < tones.size(); ++tones_played_) {
         if (audio_ == 0)
             continue;
-        const Tone& tone = tones[tones_played_];
+        const pc::Tone& tone = tones[tones_played_];
         size_t samples = size_t(double(tone.length_us) * audio_rate_ / 1e6);
         double half_period = audio_rate_ / tone.frequency_hz / 2;
         std::vector<int16_t> wave(samples);
@@ -224,7 +224,7 @@ void WindowFrontEnd::play_tones(Machine& machine)
     }
 }
 
-void WindowFrontEnd::idle(Machine& machine)
+void WindowFrontEnd::idle(pc::Machine& machine)
 {
     if (window_ == nullptr)
         return;
@@ -239,7 +239,7 @@ void WindowFrontEnd::idle(Machine& machine)
     handle_events(machine);
 }
 
-uint32_t WindowFrontEnd::time_of_day(Machine& machine)
+uint32_t WindowFrontEnd::time_of_day(pc::Machine& machine)
 {
     if (window_ != nullptr) {   // a pause keeps the window alive without spinning
         handle_events(machine);
@@ -249,12 +249,12 @@ uint32_t WindowFrontEnd::time_of_day(Machine& machine)
     return static_cast<uint32_t>(std::time(nullptr));
 }
 
-}  // namespace pc
+}  // namespace host
 
 // The module's entry point (see window_loader.h). The front end lives until the process ends;
 // its destructor runs then.
 extern "C" pc::FrontEnd* vrateset_make_window_front_end()
 {
-    static pc::WindowFrontEnd front_end;
+    static host::WindowFrontEnd front_end;
     return &front_end;
 }

@@ -6,7 +6,7 @@
 
 #include "pc/register_image.h"
 
-namespace pc {
+namespace host {
 
 struct ChipPreset {
     const char* name;
@@ -18,6 +18,6 @@ const std::vector<ChipPreset>& chip_presets();
 const char* default_chip_preset();
 
 // A preset name or a comma list of XX=YY values; false with `error` set when it is neither.
-bool parse_chip_spec(const std::string& spec, RegisterImage& image, std::string& error);
+bool parse_chip_spec(const std::string& spec, pc::RegisterImage& image, std::string& error);
 
-}  // namespace pc
+}  // namespace host

@@ -7,22 +7,22 @@
 
 #include "pc/front_end.h"
 
-namespace pc {
+namespace host {
 
 // The module beside the program that holds the window front end, and its entry point.
 const char WINDOW_MODULE[] = "vrateset-window.so";
-extern "C" typedef FrontEnd* (*MakeWindowFrontEnd)();
+extern "C" typedef pc::FrontEnd* (*MakeWindowFrontEnd)();
 const char WINDOW_MODULE_ENTRY[] = "vrateset_make_window_front_end";
 
-class WindowLoader : public FrontEnd {
+class WindowLoader : public pc::FrontEnd {
 public:
-    void idle(Machine& machine) override;
-    uint32_t time_of_day(Machine& machine) override;
-    void mode_set(Machine& machine) override;
+    void idle(pc::Machine& machine) override;
+    uint32_t time_of_day(pc::Machine& machine) override;
+    void mode_set(pc::Machine& machine) override;
     void program_ending() override;
 
 private:
-    FrontEnd* window_ = nullptr;   // lives until the process ends
+    pc::FrontEnd* window_ = nullptr;   // lives until the process ends
 };
 
-}  // namespace pc
+}  // namespace host

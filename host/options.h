@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace host {
 
 struct HostOptions {
     std::string machine_dir;             // "" = the default machine
@@ -16,6 +16,7 @@ struct HostOptions {
     std::optional<std::string> events;   // event script (implies headless)
     bool no_mouse = false;               // start the machine without a mouse driver
     std::vector<std::string> dos_args;   // what the DOS program gets after its path
+    std::vector<std::string> warnings;   // said on standard error, the run goes on
 };
 
 // False with `error` set for an unknown or malformed option.
@@ -23,4 +24,4 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
 
 std::string host_help_text();
 
-}  // namespace pc
+}  // namespace host

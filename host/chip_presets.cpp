@@ -1,6 +1,9 @@
-#include "pc/chip_presets.h"
+#include "host/chip_presets.h"
 
-namespace pc {
+#include "host/messages.h"
+#include "host/register_file.h"
+
+namespace host {
 
 // Identification registers: 0x30 upper nibble (chip), 0x2E (device), 0x2F (revision).
 // Each preset also carries power-on refresh registers 0x52 and 0x5B or 0x41.
@@ -37,23 +40,23 @@ const char* default_chip_preset()
     return "family1";
 }
 
-bool parse_chip_spec(const std::string& spec, RegisterImage& image, std::string& error)
+bool parse_chip_spec(const std::string& spec, pc::RegisterImage& image, std::string& error)
 {
     for (const ChipPreset& preset : chip_presets()) {
         if (spec == preset.name) {
             std::string ignored;
-            return parse_register_list(preset.registers, image, ignored);
+            return host::parse_register_list(preset.registers, image, ignored);
         }
     }
     if (spec.find('=') == std::string::npos) {
-        error = "unknown chip '" + spec + "' (a preset name or XX=YY,... in hex; see --help)";
+        error = "unknown chip " + quote(spec) + " (a preset name or XX=YY,... in hex; see --help)";
         return false;
     }
-    if (!parse_register_list(spec, image, error)) {
+    if (!host::parse_register_list(spec, image, error)) {
         error = "bad --chip value: " + error;
         return false;
     }
     return true;
 }
 
-}  // namespace pc
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "pc/window_loader.h"
+#include "host/window_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "pc/machine.h"
 #include "platform/pc_services.h"
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string program_folder()
 
 }  // namespace
 
-void WindowLoader::mode_set(Machine& machine)
+void WindowLoader::mode_set(pc::Machine& machine)
 {
     if (window_ == nullptr && machine.vga.graphics) {
         std::string module = program_folder() + "/" + WINDOW_MODULE;
@@ -44,13 +44,13 @@ void WindowLoader::mode_set(Machine& machine)
         window_->mode_set(machine);
 }
 
-void WindowLoader::idle(Machine& machine)
+void WindowLoader::idle(pc::Machine& machine)
 {
     if (window_ != nullptr)
         window_->idle(machine);
 }
 
-uint32_t WindowLoader::time_of_day(Machine& machine)
+uint32_t WindowLoader::time_of_day(pc::Machine& machine)
 {
     return window_ != nullptr ? window_->time_of_day(machine) : uint32_t(std::time(nullptr));
 }
@@ -61,4 +61,4 @@ void WindowLoader::program_ending()
         window_->program_ending();
 }
 
-}  // namespace pc
+}  // namespace host

@@ -1,13 +1,15 @@
-#include "pc/picture.h"
+#include "host/picture.h"
+
+#include "host/messages.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
 
-namespace pc {
+namespace host {
 
-Picture take_picture(const Machine& machine)
+Picture take_picture(const pc::Machine& machine)
 {
     Picture picture;
     for (uint8_t i = 0; i < 16; ++i)
@@ -26,7 +28,7 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + quote(path, 200) + ": " + std::strerror(errno);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -34,13 +36,13 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
         std::fclose(file);
-        error = "cannot write " + path + ": libpng could not start";
+        error = "cannot write " + quote(path, 200) + ": libpng could not start";
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        error = "cannot write " + path + ": libpng failed";
+        error = "cannot write " + quote(path, 200) + ": libpng failed";
         return false;
     }
     png_init_io(png, file);
@@ -56,10 +58,10 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(file) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + quote(path, 200) + ": " + std::strerror(errno);
         return false;
     }
     return true;
 }
 
-}  // namespace pc
+}  // namespace host

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace host {
+
+// COMMAND.COM reads at most this many characters of a batch line; the rest is lost.
+const size_t BATCH_LINE_MAX = 127;
 
 struct BatchLine {
     std::string text;                 // the line without its line end
@@ -14,10 +17,11 @@ struct BatchLine {
     std::vector<std::string> args;    // its arguments, redirections left out
 };
 
-// Splits a batch file as DOS reads it: CR LF or LF end a line, Ctrl-Z ends the file.
+// Splits a batch file as DOS reads it: CR LF or LF end a line, Ctrl-Z ends the file, and a
+// line is cut to BATCH_LINE_MAX characters.
 std::vector<std::string> batch_file_lines(const std::string& contents);
 
 // `program` is the program's file name without extension, in upper case.
 BatchLine classify_batch_line(const std::string& line, const std::string& program);
 
-}  // namespace pc
+}  // namespace host

@@ -1,5 +1,6 @@
-#include "pc/machine_dir.h"
+#include "host/machine_dir.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,10 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/chip_presets.h"
+#include "host/chip_presets.h"
+#include "host/messages.h"
+#include "host/register_file.h"
+#include "host/state_files.h"
 #include "platform/pc_ports.h"
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -20,6 +24,9 @@ const char CHIP_HEADING[] = "# Q7 chip registers now (hex register=value; regist
 const char POWER_ON_HEADING[] = "# Q7 chip registers at power-on (hex register=value; registers not listed are 0)\n";
 // The start-up file of a new machine's drive C:.
 const char NEW_AUTOEXEC[] = "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS;C:\\\r\n";
+// The names a machine directory holds; "chip.new" and "power-on.new" are the temporary files
+// of earlier versions.
+const char* const MACHINE_ENTRIES[] = {"chip", "power-on", "lock", "C", "chip.new", "power-on.new"};
 
 bool is_directory(const std::string& path)
 {
@@ -45,10 +52,36 @@ bool make_directories(const std::string& path, std::string& error)
             break;
     }
     if (!is_directory(path)) {
-        error = "machine directory " + path + " is not a directory";
+        error = "machine directory " + quote(path, 200) + " is not a directory";
         return false;
     }
     return true;
+}
+
+bool machine_entry(const std::string& name)
+{
+    for (const char* entry : MACHINE_ENTRIES)
+        if (name == entry)
+            return true;
+    return is_temporary_of(name, "chip") || is_temporary_of(name, "power-on");
+}
+
+// The first entry of `path` that no machine directory holds, "" when there is none.
+std::string foreign_entry(const std::string& path)
+{
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr)
+        return "";
+    std::string found;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != ".." && !machine_entry(name)) {
+            found = name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
 }
 
 }  // namespace
@@ -73,11 +106,16 @@ MachineDir::~MachineDir()
 bool MachineDir::lock(std::string& error)
 {
     std::string file = path_ + "/lock";
-    lock_fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock_fd_ < 0) {
-        error = system_error("cannot open", file);
+    lock_fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st;
+    if (lock_fd_ < 0 || fstat(lock_fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = lock_fd_ < 0 ? system_error("cannot open", file) : quote(file, 200) + " is not a regular file";
         return false;
     }
+    if (flock(lock_fd_, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno == EWOULDBLOCK)
+        warn("waiting for another run on the machine " + quote(path_, 200) + " to end");
     int rc;
     do
         rc = flock(lock_fd_, LOCK_EX);
@@ -89,7 +127,28 @@ bool MachineDir::lock(std::string& error)
     return true;
 }
 
-bool MachineDir::install_chip(const RegisterImage& chip, bool new_machine, std::string& error)
+// The chip's state is kept by replacing DIR/chip: find out now, before the program runs,
+// whether that can be done. A folder without its owner's write permission is write-protected,
+// for root too.
+bool MachineDir::check_writable(std::string& error) const
+{
+    struct stat st;
+    if (stat(path_.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0) {
+        error = "the machine directory " + quote(path_, 200) + " is write-protected: the chip's state could not be kept";
+        return false;
+    }
+    std::string probe = chip_file() + ".XXXXXX";
+    int fd = mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = system_error("the chip's state could not be kept: cannot write in", path_);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool MachineDir::install_chip(const pc::RegisterImage& chip, bool new_machine, std::string& error)
 {
     std::string drive = drive_folder();
     if (new_machine && !exists(drive)) {
@@ -104,37 +163,43 @@ bool MachineDir::install_chip(const RegisterImage& chip, bool new_machine, std::
            write_file_atomically(chip_file(), format_register_file(chip, CHIP_HEADING), error);
 }
 
-bool MachineDir::load_image(const std::string& file, RegisterImage& image, std::string& error) const
+bool MachineDir::load_image(const std::string& file, pc::RegisterImage& image, std::string& error) const
 {
     std::string text;
-    if (!read_file(file, text)) {
-        error = system_error("cannot read", file);
+    if (!read_state_file(file, text, error))
         return false;
-    }
     if (!parse_register_file(text, image, error)) {
-        error = file + ": " + error;
+        error = quote(file, 200) + ": " + error;
         return false;
     }
     return true;
 }
 
-bool MachineDir::open(const std::string& path, const std::optional<RegisterImage>& new_chip, Machine& machine,
-                      std::string& error)
+bool MachineDir::open(const std::string& path, const std::optional<pc::RegisterImage>& new_chip,
+                      pc::Machine& machine, std::string& error)
 {
     path_ = path;
     while (path_.size() > 1 && path_.back() == '/')
         path_.pop_back();
-    if (exists(path_) && !is_directory(path_)) {
-        error = "machine directory " + path_ + " is not a directory";
-        return false;
+    if (exists(path_)) {
+        if (!is_directory(path_)) {
+            error = "machine directory " + quote(path_, 200) + " is not a directory";
+            return false;
+        }
+        std::string foreign = foreign_entry(path_);
+        if (!foreign.empty()) {
+            error = quote(path_, 200) + " is no machine directory (it holds " + quote(foreign) +
+                    "): give a new or empty directory, or one made by vrateset";
+            return false;
+        }
     }
-    if (!make_directories(path_, error) || !lock(error))
+    if (!make_directories(path_, error) || !check_writable(error) || !lock(error))
         return false;
 
-    RegisterImage power_on{}, now{};
+    pc::RegisterImage power_on{}, now{};
     bool fresh = !exists(chip_file());
     if (new_chip || fresh) {
-        RegisterImage chip{};
+        pc::RegisterImage chip{};
         if (new_chip) {
             chip = *new_chip;
         } else {
@@ -157,14 +222,14 @@ bool MachineDir::open(const std::string& path, const std::optional<RegisterImage
     }
     machine.crtc.install(power_on);
     machine.crtc.registers = now;
-    machine.drive_c = DosDrive(drive_folder());
+    machine.drive_c = pc::DosDrive(drive_folder());
     saved_ = now;
     return true;
 }
 
-bool MachineDir::reload(Machine& machine, std::string& error)
+bool MachineDir::reload(pc::Machine& machine, std::string& error)
 {
-    RegisterImage now{};
+    pc::RegisterImage now{};
     if (!load_image(chip_file(), now, error))
         return false;
     machine.crtc.registers = now;
@@ -172,7 +237,7 @@ bool MachineDir::reload(Machine& machine, std::string& error)
     return true;
 }
 
-bool MachineDir::save(const Machine& machine, std::string& error)
+bool MachineDir::save(const pc::Machine& machine, std::string& error)
 {
     if (machine.crtc.registers == saved_)
         return true;
@@ -182,4 +247,4 @@ bool MachineDir::save(const Machine& machine, std::string& error)
     return true;
 }
 
-}  // namespace pc
+}  // namespace host

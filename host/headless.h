@@ -8,7 +8,7 @@
 
 #include "pc/front_end.h"
 
-namespace pc {
+namespace host {
 
 struct Action {
     enum Kind { CLICK, KEY, SHOT } kind;
@@ -20,22 +20,31 @@ struct Action {
 // False with `error` set when the script has a malformed action.
 bool parse_event_script(const std::string& script, std::vector<Action>& actions, std::string& error);
 
-class HeadlessFrontEnd : public FrontEnd {
+// False with `error` set when a shot's file could not be written (its folder is missing or not
+// writable): found before the run, not when the shot is taken.
+bool check_shot_files(const std::vector<Action>& actions, std::string& error);
+
+class HeadlessFrontEnd : public pc::FrontEnd {
 public:
 
-    explicit HeadlessFrontEnd(std::vector<Action> actions) : actions_(std::move(actions)) {}
+    // `no_display`: headless only because there is no display, so no script was asked for.
+    explicit HeadlessFrontEnd(std::vector<Action> actions, bool no_display = false)
+        : actions_(std::move(actions)), no_display_(no_display)
+    {
+    }
 
-    void idle(Machine& machine) override;
-    uint32_t time_of_day(Machine& machine) override;
+    void idle(pc::Machine& machine) override;
+    uint32_t time_of_day(pc::Machine& machine) override;
 
     size_t delivered() const { return next_; }   // actions delivered so far
 
 private:
     std::vector<Action> actions_;
+    bool no_display_;
     size_t next_ = 0;
     unsigned idle_polls_ = 0;   // polls that found nothing since the last delivery
     uint32_t start_seconds_ = 0;
     bool started_ = false;
 };
 
-}  // namespace pc
+}  // namespace host

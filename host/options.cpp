@@ -1,8 +1,9 @@
-#include "pc/host_options.h"
+#include "host/options.h"
 
-#include "pc/chip_presets.h"
+#include "host/chip_presets.h"
+#include "host/messages.h"
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -52,12 +53,17 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
             }
             options.chip = value;
         } else {
-            error = "unknown option " + arg + " (see --help)";
+            error = "unknown option " + quote(arg) + " (see --help)";
             return false;
         }
     }
-    for (; i < argc; ++i)
-        options.dos_args.push_back(argv[i]);
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.compare(0, 2, "--") == 0)
+            options.warnings.push_back(quote(arg) + " comes after the DOS arguments, so it is one of them; host "
+                                       "options go first");
+        options.dos_args.push_back(arg);
+    }
     if (options.boot && !options.dos_args.empty()) {
         error = "--boot takes no DOS arguments";
         return false;
@@ -106,4 +112,4 @@ std::string host_help_text()
     return text;
 }
 
-}  // namespace pc
+}  // namespace host

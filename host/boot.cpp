@@ -1,8 +1,8 @@
-#include "pc/boot.h"
+#include "host/boot.h"
 
 #include <cctype>
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -44,14 +44,14 @@ std::vector<std::string> batch_file_lines(const std::string& contents)
         if (text[i] == '\n') {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            lines.push_back(line);
+            lines.push_back(line.substr(0, BATCH_LINE_MAX));
             line.clear();
         } else {
             line += text[i];
         }
     }
     if (!line.empty())
-        lines.push_back(line);
+        lines.push_back(line.substr(0, BATCH_LINE_MAX));
     return lines;
 }
 
@@ -111,4 +111,4 @@ BatchLine classify_batch_line(const std::string& line, const std::string& progra
     return result;
 }
 
-}  // namespace pc
+}  // namespace host

@@ -8,20 +8,20 @@
 
 #include "pc/machine.h"
 
-namespace pc {
+namespace host {
 
 struct Picture {
     static constexpr int WIDTH = 640, HEIGHT = 480;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(WIDTH * HEIGHT);   // colour index per pixel
-    std::array<Rgb, 16> palette{};
+    std::array<pc::Rgb, 16> palette{};
 
     uint8_t at(int x, int y) const { return pixels[size_t(y) * WIDTH + size_t(x)]; }
 };
 
 // The picture of the graphics page; all black while the display is off or in text mode.
-Picture take_picture(const Machine& machine);
+Picture take_picture(const pc::Machine& machine);
 
 // Writes a picture as an 8-bit palette PNG; false with `error` set on failure.
 bool write_png(const std::string& path, const Picture& picture, std::string& error);
 
-}  // namespace pc
+}  // namespace host

@@ -1,4 +1,7 @@
-#include "pc/headless.h"
+#include "host/headless.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,10 +9,11 @@
 #include <sstream>
 
 #include "pc/machine.h"
-#include "pc/picture.h"
+#include "host/messages.h"
+#include "host/picture.h"
 #include "platform/pc_services.h"
 
-namespace pc {
+namespace host {
 
 namespace {
 
@@ -35,7 +39,7 @@ bool parse_action(const std::string& text, Action& action, std::string& error)
         action.kind = Action::CLICK;
         if (!(words >> action.x >> action.y) || (words >> extra) || action.x < 0 || action.x > 639 ||
             action.y < 0 || action.y > 479) {
-            error = "'" + text + "': expected click X Y with 0 <= X <= 639, 0 <= Y <= 479";
+            error = quote(text) + ": expected click X Y with 0 <= X <= 639, 0 <= Y <= 479";
             return false;
         }
         return true;
@@ -52,7 +56,7 @@ bool parse_action(const std::string& text, Action& action, std::string& error)
         else if (name.size() == 1)
             action.key = static_cast<unsigned char>(name[0]);
         else {
-            error = "'" + text + "': expected key esc, key enter, key space or key with one character";
+            error = quote(text) + ": expected key esc, key enter, key space or key with one character";
             return false;
         }
         return true;
@@ -61,12 +65,12 @@ bool parse_action(const std::string& text, Action& action, std::string& error)
         action.kind = Action::SHOT;
         action.file = trim(text.substr(4));
         if (action.file.empty()) {
-            error = "'" + text + "': expected shot FILE.png";
+            error = quote(text) + ": expected shot FILE.png";
             return false;
         }
         return true;
     }
-    error = "'" + text + "': unknown action (click, key or shot)";
+    error = quote(text) + ": unknown action (click, key or shot)";
     return false;
 }
 
@@ -88,7 +92,24 @@ bool parse_event_script(const std::string& script, std::vector<Action>& actions,
     return true;
 }
 
-void HeadlessFrontEnd::idle(Machine& machine)
+bool check_shot_files(const std::vector<Action>& actions, std::string& error)
+{
+    for (const Action& action : actions) {
+        if (action.kind != Action::SHOT)
+            continue;
+        size_t slash = action.file.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : action.file.substr(0, slash));
+        struct stat st;
+        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(folder.c_str(), W_OK) != 0 ||
+            (stat(action.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
+            error = "shot " + quote(action.file, 200) + ": no writable file can be made there";
+            return false;
+        }
+    }
+    return true;
+}
+
+void HeadlessFrontEnd::idle(pc::Machine& machine)
 {
     machine.virtual_us += POLL_US;
     ++idle_polls_;
@@ -98,6 +119,10 @@ void HeadlessFrontEnd::idle(Machine& machine)
     if (next_ == actions_.size()) {
         if (idle_polls_ < POLLS_BEFORE_MOVING_ON)
             return;
+        if (no_display_)
+            fail("there is no display to show the selection screen on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                 "nothing was written. Run it on an X or Wayland display, or headless with --events=SCRIPT "
+                 "(see --help)");
         std::fprintf(stderr, "vrateset: the event script ran out while the program waits for input; nothing was written\n");
         std::exit(EXIT_SCRIPT_RAN_OUT);
     }
@@ -121,7 +146,7 @@ void HeadlessFrontEnd::idle(Machine& machine)
     }
 }
 
-uint32_t HeadlessFrontEnd::time_of_day(Machine& machine)
+uint32_t HeadlessFrontEnd::time_of_day(pc::Machine& machine)
 {
     if (!started_) {
         start_seconds_ = static_cast<uint32_t>(std::time(nullptr));
@@ -131,4 +156,4 @@ uint32_t HeadlessFrontEnd::time_of_day(Machine& machine)
     return start_seconds_ + static_cast<uint32_t>(machine.virtual_us / 1000000);
 }
 
-}  // namespace pc
+}  // namespace host

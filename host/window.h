@@ -8,18 +8,18 @@
 
 #include "pc/front_end.h"
 
-namespace pc {
+namespace host {
 
-class WindowFrontEnd : public FrontEnd {
+class WindowFrontEnd : public pc::FrontEnd {
 public:
     WindowFrontEnd() = default;
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-    void idle(Machine& machine) override;
-    uint32_t time_of_day(Machine& machine) override;
-    void mode_set(Machine& machine) override;
+    void idle(pc::Machine& machine) override;
+    uint32_t time_of_day(pc::Machine& machine) override;
+    void mode_set(pc::Machine& machine) override;
     void program_ending() override { ending_ = true; }
 
 private:
@@ -37,13 +37,13 @@ private:
     std::chrono::steady_clock::time_point last_frame_{};
     bool ending_ = false;   // an ending of ours, not the window system's
 
-    void open(Machine& machine);
-    void handle_events(Machine& machine);
-    void handle_event(Machine& machine, const SDL_Event& event);
-    void present(Machine& machine, bool force);
+    void open(pc::Machine& machine);
+    void handle_events(pc::Machine& machine);
+    void handle_event(pc::Machine& machine, const SDL_Event& event);
+    void present(pc::Machine& machine, bool force);
     void open_audio();
-    void play_tones(Machine& machine);
+    void play_tones(pc::Machine& machine);
     [[noreturn]] void fail(const char* what);
 };
 
-}  // namespace pc
+}  // namespace host

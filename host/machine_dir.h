@@ -8,11 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "pc/host_files.h"
 #include "pc/machine.h"
 #include "pc/register_image.h"
 
-namespace pc {
+namespace host {
 
 // $XDG_STATE_HOME/vrateset, else ~/.local/state/vrateset; "" when neither can be found.
 std::string default_machine_dir();
@@ -24,17 +23,19 @@ public:
     MachineDir& operator=(const MachineDir&) = delete;
     ~MachineDir();
 
-    // Creates the machine on first use, takes the lock, installs `new_chip` when given, and
-    // loads the machine's state into `machine`. False with `error` set when the directory is
-    // unusable or its files are corrupt; nothing is changed then.
-    bool open(const std::string& path, const std::optional<RegisterImage>& new_chip, Machine& machine,
+    // Opens the machine at `path`, which must be new (it is created), empty or already a
+    // machine: takes the lock (saying once when another run holds it), installs `new_chip` when
+    // given, and loads the machine's state into `machine`. False with `error` set when the
+    // directory is no machine, its files are not regular files or are corrupt, or its state
+    // could not be kept; nothing is changed then.
+    bool open(const std::string& path, const std::optional<pc::RegisterImage>& new_chip, pc::Machine& machine,
               std::string& error);
 
     // Reads DIR/chip again (after another process of this run wrote it).
-    bool reload(Machine& machine, std::string& error);
+    bool reload(pc::Machine& machine, std::string& error);
 
     // Writes DIR/chip when the chip's registers differ from what was loaded or last saved.
-    bool save(const Machine& machine, std::string& error);
+    bool save(const pc::Machine& machine, std::string& error);
 
     const std::string& path() const { return path_; }
     std::string chip_file() const { return path_ + "/chip"; }
@@ -44,12 +45,13 @@ public:
 private:
     std::string path_;
     int lock_fd_ = -1;
-    RegisterImage saved_{};
+    pc::RegisterImage saved_{};
 
     bool lock(std::string& error);
+    bool check_writable(std::string& error) const;
     // Writes the chip's files; a new machine also gets its drive C: with a start-up file.
-    bool install_chip(const RegisterImage& chip, bool new_machine, std::string& error);
-    bool load_image(const std::string& file, RegisterImage& image, std::string& error) const;
+    bool install_chip(const pc::RegisterImage& chip, bool new_machine, std::string& error);
+    bool load_image(const std::string& file, pc::RegisterImage& image, std::string& error) const;
 };
 
-}  // namespace pc
+}  // namespace host

@@ -1,0 +1,141 @@
+// The Linux program: opens the emulated PC (host options, machine directory, chip, front end),
+// runs VRATESET on it, and keeps the machine's state when the program ends.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/boot.h"
+#include "host/chip_presets.h"
+#include "host/headless.h"
+#include "host/machine_dir.h"
+#include "host/messages.h"
+#include "host/options.h"
+#include "host/run.h"
+#include "host/state_files.h"
+#include "host/window_loader.h"
+#include "platform/command_line.h"
+#include "platform/pc_services.h"
+
+namespace {
+
+const char PROGRAM_NAME[] = "VRATESET";
+const char PROGRAM_PATH[] = "C:\\VRATESET.EXE";
+
+pc::Machine the_machine;
+host::MachineDir machine_dir;
+std::unique_ptr<pc::FrontEnd> front_end;
+
+// The program ended (DOS function 4Ch): the machine's state is kept, then the process ends.
+void end_run(uint8_t code)
+{
+    if (the_machine.front_end != nullptr)
+        the_machine.front_end->program_ending();
+    std::string error;
+    if (!machine_dir.save(the_machine, error))
+        host::fail("the chip's state was not kept: " + error);
+    std::exit(code);
+}
+
+// Power-cycles the chip, then runs each AUTOEXEC.BAT line that starts the program, each in a
+// process of its own (loaded afresh, as DOS loads it), in order. Exits with the last one's code.
+[[noreturn]] void boot()
+{
+    std::string error;
+    the_machine.crtc.power_cycle();
+    if (!machine_dir.save(the_machine, error))
+        host::fail(error);
+
+    std::string contents;
+    std::string autoexec = the_machine.drive_c.host_path("C:\\AUTOEXEC.BAT");
+    if (autoexec.empty() || !host::read_state_file(autoexec, contents, error))
+        std::fprintf(stderr, "boot: no C:\\AUTOEXEC.BAT\n");
+
+    int last_status = 0;
+    for (const std::string& text : host::batch_file_lines(contents)) {
+        host::BatchLine line = host::classify_batch_line(text, PROGRAM_NAME);
+        if (!line.runs_program) {
+            std::fprintf(stderr, "boot: skipped: %s\n", host::excerpt(line.text, host::BATCH_LINE_MAX).c_str());
+            continue;
+        }
+        std::fprintf(stderr, "boot: runs:    %s\n", host::excerpt(line.text, host::BATCH_LINE_MAX).c_str());
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child < 0)
+            host::fail("cannot start a process for the boot line");
+        if (child == 0)
+            host::run_program(the_machine, line.program_path, host::command_tail(line.args).substr(0, COMMAND_TAIL_MAX));
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0) {
+        }
+        if (!WIFEXITED(status))
+            host::fail("the boot line ended abnormally: " + host::quote(text));
+        last_status = WEXITSTATUS(status);
+        if (last_status == EXIT_HOST_ERROR)
+            std::exit(EXIT_HOST_ERROR);
+        if (!machine_dir.reload(the_machine, error))
+            host::fail(error);
+    }
+    std::exit(last_status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A file size limit then shows as a short write (a full disk), not as a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    host::HostOptions options;
+    std::string error;
+    if (!host::parse_host_options(argc, argv, options, error))
+        host::fail(error);
+    if (options.help) {
+        std::fputs(host::host_help_text().c_str(), stdout);
+        return 0;
+    }
+    std::vector<host::Action> actions;
+    if (options.events && !host::parse_event_script(*options.events, actions, error))
+        host::fail("bad --events script: " + error);
+    if (!host::check_shot_files(actions, error))
+        host::fail("bad --events script: " + error);
+    std::optional<pc::RegisterImage> chip;
+    if (options.chip) {
+        pc::RegisterImage image{};
+        if (!host::parse_chip_spec(*options.chip, image, error))
+            host::fail(error);
+        chip = image;
+    }
+    std::string tail = host::command_tail(options.dos_args);
+    if (tail.size() > COMMAND_TAIL_MAX)
+        host::fail("the DOS command line would be " + std::to_string(tail.size()) + " characters long; DOS takes " +
+                   std::to_string(COMMAND_TAIL_MAX) + " at most");
+    for (const std::string& warning : options.warnings)
+        host::warn(warning);
+
+    std::string dir = options.machine_dir.empty() ? host::default_machine_dir() : options.machine_dir;
+    if (dir.empty())
+        host::fail("no machine directory: set HOME or XDG_STATE_HOME, or give --machine=DIR");
+    if (!machine_dir.open(dir, chip, the_machine, error))
+        host::fail(error);
+
+    the_machine.mouse.installed = !options.no_mouse;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+    if (options.headless || !have_display)
+        front_end = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), !options.headless);
+    else
+        front_end = std::make_unique<host::WindowLoader>();
+    the_machine.front_end = front_end.get();
+    the_machine.dos.program_exit = end_run;
+
+    if (options.boot)
+        boot();
+    host::run_program(the_machine, PROGRAM_PATH, tail);
+}

@@ -1,0 +1,36 @@
+// The arguments a C start-up makes of the DOS command tail; written once for both targets.
+#include "platform/command_line.h"
+
+static bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+int split_command_tail(char* tail, char** argv, int max_args)
+{
+    int argc = 1;
+    char* in = tail;
+    while (argc < max_args - 1) {
+        while (IsBlank(*in))
+            ++in;
+        if (*in == '\0' || *in == '\r')
+            break;
+        char* out = in;   // the argument is rebuilt in place, without its quotes
+        argv[argc++] = out;
+        bool quoted = false;
+        for (; *in != '\0' && *in != '\r' && (quoted || !IsBlank(*in)); ++in) {
+            if (*in == '"')
+                quoted = !quoted;
+            else
+                *out++ = *in;
+        }
+        bool more = *in != '\0' && *in != '\r';
+        if (more)
+            ++in;
+        *out = '\0';
+        if (!more)
+            break;
+    }
+    argv[argc] = 0;
+    return argc;
+}

@@ -1,0 +1,67 @@
+#include "tests/support/in_process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "host/headless.h"
+#include "host/run.h"
+#include "vrateset/globals.h"
+
+InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, const std::vector<std::string>& args,
+                            const std::string& events)
+{
+    int results[2];
+    if (pipe(results) != 0)
+        return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(results[0]);
+        static pc::Machine machine;   // lives until the child ends
+        setup(machine);
+        std::vector<host::Action> actions;
+        std::string error;
+        host::parse_event_script(events, actions, error);
+        static host::HeadlessFrontEnd front_end(actions);
+        machine.front_end = &front_end;
+        static std::string out;
+        machine.dos.console = [](uint16_t, const char* text, size_t length) { out.append(text, length); };
+        // At the end: the console text and the registers go to the test, through the pipe.
+        static int report;
+        report = results[1];
+        machine.dos.program_exit = [](uint8_t code) {
+            uint32_t length = uint32_t(out.size());
+            bool sent = write(report, &length, sizeof length) == sizeof length &&
+                        write(report, out.data(), out.size()) == ssize_t(out.size()) &&
+                        write(report, machine.crtc.registers.data(), 256) == 256;
+            _exit(sent ? code : 99);
+        };
+        host::run_program(machine, "C:\\VRATESET.EXE", host::command_tail(args));
+    }
+    close(results[1]);
+    std::string data;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(results[0], buffer, sizeof buffer)) > 0)
+        data.append(buffer, size_t(got));
+    close(results[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    InProcessRun run;
+    uint32_t length = 0;
+    if (!WIFEXITED(status) || data.size() < sizeof length)
+        return run;
+    std::memcpy(&length, data.data(), sizeof length);
+    if (data.size() != sizeof length + length + 256) {
+        ADD_FAILURE() << "the child's report is incomplete";
+        return run;
+    }
+    run.exit_code = WEXITSTATUS(status);
+    run.out = data.substr(sizeof length, length);
+    std::memcpy(run.registers.data(), data.data() + sizeof length + length, 256);
+    return run;
+}

@@ -1,0 +1,20 @@
+// The whole program run in a child process on an emulated PC that the test sets up itself,
+// with settings no command line reaches (free memory, a power cut).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+
+struct InProcessRun {
+    int exit_code = -1;            // -1 when the program did not end through DOS (killed)
+    std::string out;               // what it wrote on the console
+    pc::RegisterImage registers{};  // the chip's registers when it ended
+};
+
+// `setup` installs the chip, drive C: and settings on a fresh machine; `events` is an event
+// script for the selection screen.
+InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, const std::vector<std::string>& args,
+                            const std::string& events = "");
