@@ -1,5 +1,6 @@
 // The Linux program: opens the emulated PC (host options, machine directory, chip, front end),
 // runs VRATESET on it, and keeps the machine's state when the program ends.
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,8 +69,10 @@ void end_run(uint8_t code)
         pid_t child = fork();
         if (child < 0)
             host::fail("cannot start a process for the boot line");
-        if (child == 0)
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);   // a boot line does not outlive the boot
             host::run_program(the_machine, line.program_path, host::command_tail(line.args).substr(0, COMMAND_TAIL_MAX));
+        }
         int status = 0;
         while (waitpid(child, &status, 0) < 0) {
         }

@@ -1,16 +1,19 @@
 #include "host/window.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "pc/machine.h"
+#include "host/messages.h"
 #include "host/picture.h"
 #include "platform/pc_services.h"
 
@@ -44,6 +47,44 @@ int connection_lost(Display*)
     end_for_lost_display();
 }
 
+// A request on a window that is gone: it was closed under the program (destroyed by the window
+// system or another client). One line instead of Xlib's report, and the run ends.
+int request_failed(Display*, XErrorEvent* error)
+{
+    char message[160];
+    int length = error->error_code == BadWindow
+                     ? std::snprintf(message, sizeof message, "vrateset: the window was closed; nothing was written\n")
+                     : std::snprintf(message, sizeof message,
+                                     "vrateset: the display refused a request (X error %d); nothing was written\n",
+                                     error->error_code);
+    ssize_t ignored = write(STDERR_FILENO, message, size_t(length));
+    (void)ignored;
+    _exit(EXIT_WINDOW_CLOSED);
+}
+
+// ALSA's own reports (some eight lines when there is no sound card) are not ours to show: the
+// program says once that the speaker is silent.
+void silent_sound_library(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_sound_library()
+{
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);   // the one SDL loads too
+    auto set_handler = library != nullptr
+                           ? reinterpret_cast<int (*)(ErrorHandler)>(dlsym(library, "snd_lib_error_set_handler"))
+                           : nullptr;
+    if (set_handler != nullptr)
+        set_handler(silent_sound_library);
+}
+
+// The video driver for the display named in the environment; never an off-screen stand-in,
+// which would show the program to nobody and wait for ever.
+const char* display_driver()
+{
+    const char* x = std::getenv("DISPLAY");
+    return x != nullptr && *x != '\0' ? "x11" : "wayland";
+}
+
 }  // namespace
 
 // Runs as the process ends. The window goes with the process, so nothing is torn down here:
@@ -64,9 +105,20 @@ void WindowFrontEnd::fail(const char* what)
 
 void WindowFrontEnd::open(pc::Machine& machine)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        fail("cannot start the window system");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, display_driver());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::string where = std::getenv("DISPLAY") != nullptr && *std::getenv("DISPLAY") != '\0'
+                                ? "DISPLAY=" + excerpt(std::getenv("DISPLAY"))
+                                : "WAYLAND_DISPLAY=" + excerpt(std::getenv("WAYLAND_DISPLAY"));
+        std::fprintf(stderr,
+                     "vrateset: cannot open a window on %s (%s); nothing was written. Run it headless instead: "
+                     "vrateset --headless --events=SCRIPT (see --help)\n",
+                     where.c_str(), SDL_GetError());
+        ending_ = true;
+        std::exit(EXIT_HOST_ERROR);
+    }
     XSetIOErrorHandler(connection_lost);
+    XSetErrorHandler(request_failed);
     SDL_Rect usable{0, 0, 1280, 960};
     SDL_GetDisplayUsableBounds(0, &usable);
     scale_ = std::max(1, std::min((usable.w * 9 / 10) / Picture::WIDTH, (usable.h * 9 / 10) / Picture::HEIGHT));
@@ -190,6 +242,7 @@ void WindowFrontEnd::open_audio()
     audio_tried_ = true;
     // Opened at the first tone. Without sound the program still works: a failure is only
     // reported.
+    quiet_sound_library();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{}, have{};
         want.freq = 44100;
@@ -203,7 +256,7 @@ void WindowFrontEnd::open_audio()
         }
     }
     if (audio_ == 0)
-        std::fprintf(stderr, "vrateset: no sound: %s\n", SDL_GetError());
+        std::fprintf(stderr, "vrateset: the speaker is silent: no sound device answers (%s)\n", SDL_GetError());
 }
 
 void WindowFrontEnd::play_tones(pc::Machine& machine)

@@ -292,3 +292,61 @@ TEST(Screen, LosingTheWindowEndsTheRunWithoutWritingAnything)
     EXPECT_EQ(m.chip_file(), chip);
     EXPECT_EQ(m.autoexec(), autoexec);
 }
+
+TEST(Screen, AWindowClosedUnderTheProgramEndsTheRunWithOneLine)
+{
+    if (!have("Xvfb") || !have("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    VirtualDisplay screen;
+    ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
+    TempMachine m;
+    std::string chip = m.chip_file();
+    RunResult r;
+    std::thread program([&] { r = m.run({}, window_environment(screen)); });
+    std::string window = screen.window();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::system((screen.x + "xdotool windowclose " + window).c_str());   // destroyed, as a window manager may
+    program.join();
+    EXPECT_EQ(r.exit_code, 130);
+    EXPECT_EQ(r.err, "vrateset: the window was closed; nothing was written\n") << "no X error report";
+    EXPECT_EQ(m.chip_file(), chip);
+}
+
+TEST(Screen, WithoutASoundDeviceTheSpeakerIsSilentAndSaysSoOnce)
+{
+    if (!have("Xvfb") || !have("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (access("/dev/snd", F_OK) == 0)
+        GTEST_SKIP() << "this machine has a sound device";
+    VirtualDisplay screen;
+    ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
+    TempMachine m;
+    RunResult r;
+    std::atomic<bool> ended{false};
+    // The sound library as the system has it, without a sound device.
+    std::thread program([&] {
+        r = m.run({}, {"DISPLAY=" + screen.name, "LSAN_OPTIONS=suppressions=" LEAK_SUPPRESSIONS});
+        ended = true;
+    });
+    std::string window = screen.window();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Two clicks on the rate already selected (640x480, row 3): two beeps.
+    for (int i = 0; i < 2; ++i) {
+        std::system((screen.x + "xdotool mousemove --window " + window + " 95 270 click 1").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::system((screen.x + "xdotool mousemove --window " + window + " 20 20 click 1").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // the pause before the dialog
+    std::system((screen.x + "xdotool mousemove --window " + window + " 310 250 click 1").c_str());   // No
+    for (int i = 0; i < 100 && !ended; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!ended)
+        screen.stop();
+    program.join();
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << "the sound library's own reports: " << r.err;
+    const std::string silent = "vrateset: the speaker is silent";
+    size_t first = r.err.find(silent);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(silent, first + silent.size()), std::string::npos) << "said once: " << r.err;
+}

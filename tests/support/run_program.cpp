@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,7 +58,15 @@ void remove_tree(const std::string& path)
 }  // namespace
 
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                        long file_size_limit)
+                       long file_size_limit, int time_limit_seconds)
+{
+    std::vector<std::string> words = {VRATESET_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_command(words, env, file_size_limit, time_limit_seconds);
+}
+
+RunResult run_command(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                      long file_size_limit, int time_limit_seconds)
 {
     char out_name[] = "/tmp/vrateset-out-XXXXXX";
     char err_name[] = "/tmp/vrateset-err-XXXXXX";
@@ -65,8 +75,7 @@ RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<s
     if (out_fd < 0 || err_fd < 0 || in_fd < 0)
         throw std::runtime_error("cannot make capture files");
 
-    std::vector<std::string> words = {VRATESET_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> words = command;
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
@@ -102,13 +111,22 @@ RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<s
             rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execve(VRATESET_BINARY, argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-
     RunResult result;
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_seconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.timed_out = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     lseek(out_fd, 0, SEEK_SET);
     lseek(err_fd, 0, SEEK_SET);
@@ -142,11 +160,11 @@ TempMachine::~TempMachine()
 }
 
 RunResult TempMachine::run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env,
-                           long file_size_limit) const
+                           long file_size_limit, int time_limit_seconds) const
 {
     std::vector<std::string> args = {option()};
     args.insert(args.end(), dos_args.begin(), dos_args.end());
-    return run_vrateset(args, env, file_size_limit);
+    return run_vrateset(args, env, file_size_limit, time_limit_seconds);
 }
 
 std::string TempMachine::autoexec() const

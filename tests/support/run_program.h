@@ -9,15 +9,23 @@
 
 struct RunResult {
     int exit_code = -1;   // -1 when it did not exit normally
+    bool timed_out = false;
     std::string out;
     std::string err;
 };
 
-// Runs the program with `args` (host options and DOS arguments), standard input empty.
-// `env` entries ("NAME=value") are added to the environment; a `file_size_limit` of 0 or
-// more bytes caps every file the program writes, as a full disk would.
+// A run that takes longer than this is ended and counts as hanging.
+const int RUN_TIME_LIMIT_SECONDS = 60;
+
+// Runs `argv` (argv[0] the program's path), standard input empty. `env` entries
+// ("NAME=value") are added to the environment; a `file_size_limit` of 0 or more bytes caps
+// every file the program writes, as a full disk would.
+RunResult run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+                      long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS);
+
+// Runs the program with `args` (host options and DOS arguments).
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                       long file_size_limit = -1);
+                       long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS);
 
 // A machine directory in a fresh temporary folder, removed again on destruction.
 class TempMachine {
@@ -33,7 +41,7 @@ public:
 
     // Runs the program on this machine.
     RunResult run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env = {},
-                  long file_size_limit = -1) const;
+                  long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS) const;
 
     std::string autoexec() const;                    // bytes of C:\AUTOEXEC.BAT ("" if absent)
     void set_autoexec(const std::string& bytes) const;

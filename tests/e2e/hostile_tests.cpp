@@ -1,0 +1,242 @@
+// The Linux program under hostile and unlucky input: machine directories that are not what
+// they seem, files that are not files, links planted by someone else, endless arguments,
+// displays that do not answer. Each ends in time, with one clean line, and changes nothing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+const int QUICK = 20;   // seconds: every run here ends long before; a hang runs into it
+
+bool one_line_on_stderr(const RunResult& r)
+{
+    return r.err.rfind("vrateset: ", 0) == 0 && r.err.find('\n') == r.err.size() - 1;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+std::string temporary_folder()
+{
+    char name[] = "/tmp/vrateset-hostile-XXXXXX";
+    return mkdtemp(name) != nullptr ? name : "";
+}
+
+}  // namespace
+
+TEST(Hostile, TheStateFilesNeverFollowALinkPlantedBesideThem)
+{
+    TempMachine m;
+    std::string victim = m.dir() + "/../" + m.dir().substr(5) + "-victim";
+    write_text_file(victim, "precious");
+    for (const char* name : {"/chip.new", "/power-on.new"})
+        ASSERT_EQ(symlink(victim.c_str(), (m.dir() + name).c_str()), 0);
+
+    EXPECT_EQ(m.run({"--chip=family2", "/?"}).exit_code, 0);   // writes power-on and chip
+    EXPECT_EQ(m.run({"800", "3"}).exit_code, 2);               // writes chip
+
+    EXPECT_EQ(read_text_file(victim), "precious");
+    EXPECT_EQ(m.chip()[0x2e], 0x12);
+    unlink(victim.c_str());
+}
+
+TEST(Hostile, TheCommandLineIsAsLongAsDosAllowsAndNoLonger)
+{
+    TempMachine m;
+    RunResult huge = m.run({std::string(65536, '1')}, {}, -1, QUICK);
+    EXPECT_FALSE(huge.timed_out);
+    EXPECT_EQ(huge.exit_code, 64);
+    EXPECT_TRUE(one_line_on_stderr(huge)) << huge.err.substr(0, 200);
+    EXPECT_NE(huge.err.find("126"), std::string::npos) << huge.err;
+
+    // " /? " and then arguments: exactly 126 characters run, 127 do not.
+    std::string fill(126 - 6, 'x');
+    EXPECT_EQ(m.run({"/?", "a", fill}).exit_code, 0);
+    EXPECT_EQ(m.run({"/?", "a", fill + "x"}).exit_code, 64);
+    EXPECT_EQ(m.refresh_word(), 0x8527);
+
+    // At boot, a batch line is cut as COMMAND.COM cuts it: the program sees its first 127
+    // characters, so the run ends with "Your input is not valid."
+    m.set_autoexec("VRATESET " + std::string(65536, 'a') + "\r\n");
+    RunResult boot = run_vrateset({m.option(), "--boot"}, {}, -1, QUICK);
+    EXPECT_FALSE(boot.timed_out);
+    EXPECT_EQ(boot.exit_code, 3);
+    EXPECT_EQ(boot.out.rfind("Your input is not valid.\n", 0), 0u);
+    EXPECT_LT(boot.err.size(), 200u) << "the line is shown cut too";
+}
+
+TEST(Hostile, StateAndDriveFilesThatAreNoFilesAreRefusedWithoutWaiting)
+{
+    for (const char* name : {"chip", "power-on"}) {
+        for (bool fifo : {true, false}) {
+            TempMachine m;
+            std::string chip_before = m.chip_file();
+            std::string path = m.dir() + "/" + name;
+            unlink(path.c_str());
+            ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
+            for (std::vector<std::string> args : {std::vector<std::string>{"/?"}, {"--boot"}}) {
+                RunResult r = run_vrateset({m.option(), args[0]}, {}, -1, QUICK);
+                EXPECT_FALSE(r.timed_out) << name;
+                EXPECT_EQ(r.exit_code, 64) << name << " " << args[0];
+                EXPECT_EQ(r.out, "") << "nothing of the program: " << name << " " << args[0];
+                EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
+                EXPECT_NE(r.err.find("is not a regular file"), std::string::npos) << r.err;
+            }
+            if (std::string(name) == "power-on") {
+                EXPECT_EQ(m.chip_file(), chip_before) << "no power cycle to zeros";
+            }
+        }
+    }
+
+    TempMachine m;
+    std::string autoexec = m.drive() + "/AUTOEXEC.BAT";
+    unlink(autoexec.c_str());
+    ASSERT_EQ(mkfifo(autoexec.c_str(), 0644), 0);
+    RunResult r = m.run({"800", "3"}, {}, -1, QUICK);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "AUTOEXEC.BAT could not be updated.\nNew refresh rate set.\n");
+    RunResult boot = run_vrateset({m.option(), "--boot"}, {}, -1, QUICK);
+    EXPECT_FALSE(boot.timed_out);
+    EXPECT_EQ(boot.exit_code, 0);
+    struct stat st;
+    EXPECT_TRUE(lstat(autoexec.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << "left as it is";
+}
+
+TEST(Hostile, OnlyANewEmptyOrMachineDirectoryIsUsed)
+{
+    std::string folder = temporary_folder();
+    write_text_file(folder + "/notes.txt", "mine");
+    RunResult r = run_vrateset({"--machine=" + folder, "800", "3"});
+    EXPECT_EQ(r.exit_code, 64);
+    EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
+    EXPECT_NE(r.err.find("notes.txt"), std::string::npos) << r.err;
+    for (const char* made : {"/chip", "/lock", "/power-on", "/C"})
+        EXPECT_FALSE(exists(folder + made)) << made;
+
+    unlink((folder + "/notes.txt").c_str());
+    EXPECT_EQ(run_vrateset({"--machine=" + folder, "800", "3"}).exit_code, 2) << "empty: becomes a machine";
+    EXPECT_EQ(run_vrateset({"--machine=" + folder, "800", "4"}).exit_code, 2) << "a machine";
+    EXPECT_EQ(run_vrateset({"--machine=" + folder + "/new/deeper", "/?"}).exit_code, 0) << "new";
+    std::system(("rm -rf " + folder).c_str());
+}
+
+TEST(Hostile, AStateThatCannotBeKeptIsFoundBeforeTheProgramRuns)
+{
+    TempMachine m;
+    std::string autoexec = m.autoexec(), chip = m.chip_file();
+    chmod(m.dir().c_str(), 0555);   // C/ itself stays writable
+    RunResult r = m.run({"800", "3"});
+    chmod(m.dir().c_str(), 0755);
+    EXPECT_EQ(r.exit_code, 64);
+    EXPECT_EQ(r.out, "") << "the program did not run";
+    EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
+    EXPECT_EQ(m.autoexec(), autoexec);
+    EXPECT_EQ(m.chip_file(), chip);
+}
+
+TEST(Hostile, MessagesQuoteOutsideTextShortAndEscaped)
+{
+    TempMachine m;
+    for (const std::string& value : {std::string("\x1b[31mred"), std::string(100000, 'z')}) {
+        RunResult r = m.run({"--chip=" + value, "/?"});
+        EXPECT_EQ(r.exit_code, 64);
+        EXPECT_TRUE(one_line_on_stderr(r)) << r.err.substr(0, 100);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw escape sequence reaches the terminal";
+        EXPECT_LT(r.err.size(), 300u);
+    }
+    EXPECT_NE(m.run({"--chip=\x1b[31mred"}).err.find("\\x1b[31mred"), std::string::npos);
+
+    write_text_file(m.dir() + "/chip", std::string("30=e1\n\0bogus\x07\n", 14));
+    RunResult r = m.run({"/?"});
+    EXPECT_EQ(r.exit_code, 64);
+    EXPECT_NE(r.err.find("got '\\x00bogus\\x07'"), std::string::npos) << "a NUL does not cut the message: " << r.err;
+}
+
+TEST(Hostile, ARunThatWaitsForAnotherSaysSoOnce)
+{
+    TempMachine m;
+    int lock = open((m.dir() + "/lock").c_str(), O_RDWR);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    auto run = std::async(std::launch::async, [&] { return m.run({"/?"}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    flock(lock, LOCK_UN);
+    close(lock);
+    RunResult r = run.get();
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "vrateset: waiting for another run on the machine '" + m.dir() + "' to end\n");
+}
+
+TEST(Hostile, WithoutADisplayTheSelectionScreenSaysHowToRunIt)
+{
+    TempMachine m;
+    RunResult r = m.run({});
+    EXPECT_EQ(r.exit_code, 64);
+    EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--events"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("script ran out"), std::string::npos) << r.err;
+
+    RunResult dead = m.run({}, {"DISPLAY=:4242"}, -1, QUICK);   // no X server answers there
+    EXPECT_FALSE(dead.timed_out) << "no invisible window that waits for ever";
+    EXPECT_EQ(dead.exit_code, 64);
+    EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
+    EXPECT_EQ(m.refresh_word(), 0x8527);
+}
+
+TEST(Hostile, AHostOptionAfterTheDosArgumentsIsWarnedAbout)
+{
+    TempMachine m;
+    RunResult r = m.run({"/?", "--headless"});
+    EXPECT_EQ(r.exit_code, 0) << "it is a DOS argument, as DOS would pass it";
+    EXPECT_EQ(r.err, "vrateset: '--headless' comes after the DOS arguments, so it is one of them; host options go "
+                     "first\n");
+}
+
+TEST(Hostile, AShotThatCannotBeWrittenIsRefusedBeforeAnythingIsMade)
+{
+    std::string folder = temporary_folder();
+    std::string dir = folder + "/machine";
+    RunResult r = run_vrateset({"--machine=" + dir, "--events=shot " + folder + "/none/screen.png"});
+    EXPECT_EQ(r.exit_code, 64);
+    EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
+    EXPECT_FALSE(exists(dir)) << "no machine directory made";
+    std::system(("rm -rf " + folder).c_str());
+}
+
+TEST(Hostile, MakeRunShowsHowTheProgramEndedAndFailsOnlyWhenTheHostFailed)
+{
+    std::string home = temporary_folder();
+    const std::vector<std::string> env = {"HOME=" + home, "XDG_STATE_HOME=", "DISPLAY=", "WAYLAND_DISPLAY="};
+    const std::string script = VRATESET_SOURCE_DIR "/tools/run.sh";
+    std::string build = VRATESET_BINARY;
+    build = build.substr(0, build.rfind('/'));
+
+    RunResult set = run_command({"/bin/bash", script, build, "800", "3"}, env);
+    EXPECT_EQ(set.exit_code, 0) << "exit code 2 is the program's success";
+    EXPECT_NE(set.out.find("New refresh rate set."), std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("exit code 2"), std::string::npos) << set.out;
+
+    // A default machine that is broken: no screen, and no claim of one.
+    std::system(("rm -rf " + home + "/.local && mkdir -p " + home + "/.local/state && echo x > " + home +
+                 "/.local/state/vrateset").c_str());
+    RunResult broken = run_command({"/bin/bash", script, build}, env);
+    EXPECT_EQ(broken.exit_code, 64);
+    EXPECT_EQ(broken.out.find("The selection screen is in"), std::string::npos) << broken.out;
+    EXPECT_NE(broken.err.find("is not a directory"), std::string::npos) << broken.err;
+    std::system(("rm -rf " + home).c_str());
+}
