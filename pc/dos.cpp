@@ -264,15 +264,17 @@ uint16_t Dos::write(CpuRegisters& regs)
         regs.ax = 0;
         return 0;
     }
+    size_t wanted = data.size() < disk_free ? data.size() : size_t(disk_free);
     size_t done = 0;
-    while (done < data.size()) {
-        ssize_t put = ::write(f->fd, data.data() + done, data.size() - done);
+    while (done < wanted) {
+        ssize_t put = ::write(f->fd, data.data() + done, wanted - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
             break;   // the disk is full: DOS reports the bytes that fitted
         done += size_t(put);
     }
+    disk_free -= done;
     regs.ax = uint16_t(done);
     return 0;
 }

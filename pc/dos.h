@@ -39,6 +39,8 @@ public:
     // process is killed) as soon as that many calls have returned.
     uint64_t calls = 0;
     uint64_t power_cut_after = 0;
+    // Bytes drive C: still takes; a write beyond them is short, as on a full disk.
+    uint64_t disk_free = UINT64_MAX;
 
     void close_all();   // the program's files, as DOS closes them when it ends
 

@@ -309,6 +309,7 @@ TEST_F(AutoexecTest, FailuresLeaveTheFileAsItWasAndAreReported)
         {"write-protected drive", [&] { chmod(drive.c_str(), 0555); }, [&] { chmod(drive.c_str(), 0755); }},
         {"unreadable AUTOEXEC.BAT", [&] { unlink(path().c_str()); mkdir(path().c_str(), 0755); },
          [&] { rmdir(path().c_str()); write_text_file(path(), before); }},
+        {"full disk", [&] { machine.dos.disk_free = 10; }, [&] { machine.dos.disk_free = UINT64_MAX; }},
     };
     for (const Fault& f : faults) {
         write_text_file(path(), before);

@@ -253,6 +253,16 @@ TEST_F(DosTest, AFullDiskIsAShortWrite)
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "carry clear, AX the bytes that fitted";
+
+    // The same with the machine's own setting: a drive with 3 bytes left.
+    machine.dos.disk_free = 3;
+    Result h = create("C:\\SMALL.TXT");
+    Result w = write(h.ax, "abcdef");
+    EXPECT_FALSE(w.carry);
+    EXPECT_EQ(w.ax, 3);
+    EXPECT_EQ(write(h.ax, "gh").ax, 0);
+    close(h.ax);
+    EXPECT_EQ(read_text_file(root + "/SMALL.TXT"), "abc");
 }
 
 TEST_F(DosTest, ConsoleKeyboardClockAndVersion)
