@@ -215,7 +215,7 @@ private:
 
 std::vector<std::string> window_environment(const VirtualDisplay& screen)
 {
-    return {"DISPLAY=" + screen.name, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" LEAK_SUPPRESSIONS};
+    return {"DISPLAY=" + screen.name, "SDL_AUDIODRIVER=dummy"};
 }
 
 }  // namespace
@@ -325,7 +325,7 @@ TEST(Screen, WithoutASoundDeviceTheSpeakerIsSilentAndSaysSoOnce)
     std::atomic<bool> ended{false};
     // The sound library as the system has it, without a sound device.
     std::thread program([&] {
-        r = m.run({}, {"DISPLAY=" + screen.name, "LSAN_OPTIONS=suppressions=" LEAK_SUPPRESSIONS});
+        r = m.run({}, {"DISPLAY=" + screen.name});
         ended = true;
     });
     std::string window = screen.window();
