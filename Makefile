@@ -6,7 +6,8 @@
 
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
-PACKAGES := cmake ninja-build g++ libgtest-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux \
+PACKAGES := cmake ninja-build g++ binutils pkg-config libgtest-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev \
+            libunicorn-dev console-setup-linux zip unzip \
             xvfb xdotool x11-apps
 ARGS ?=
 

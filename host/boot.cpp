@@ -55,7 +55,7 @@ std::vector<std::string> batch_file_lines(const std::string& contents)
     return lines;
 }
 
-BatchLine classify_batch_line(const std::string& line, const std::string& program)
+BatchLine classify_batch_line(const std::string& line, const std::string& program, const std::string& default_extension)
 {
     BatchLine result;
     result.text = line;
@@ -97,7 +97,7 @@ BatchLine classify_batch_line(const std::string& line, const std::string& progra
     if (dos_path.size() < 2 || dos_path[1] != ':')
         dos_path = (dos_path[0] == '\\' ? "C:" : "C:\\") + dos_path;
     if (extension.empty())
-        dos_path += ".EXE";
+        dos_path += "." + default_extension;
     result.program_path = dos_path;
     for (size_t i = command + 1; i < words.size(); ++i) {
         const std::string& word = words[i];

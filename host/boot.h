@@ -21,7 +21,9 @@ struct BatchLine {
 // line is cut to BATCH_LINE_MAX characters.
 std::vector<std::string> batch_file_lines(const std::string& contents);
 
-// `program` is the program's file name without extension, in upper case.
-BatchLine classify_batch_line(const std::string& line, const std::string& program);
+// `program` is the program's file name without extension, in upper case; a line that names it
+// without an extension starts it with `extension` (the program file DOS finds).
+BatchLine classify_batch_line(const std::string& line, const std::string& program,
+                              const std::string& extension = "EXE");
 
 }  // namespace host

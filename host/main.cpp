@@ -13,6 +13,7 @@
 
 #include "host/boot.h"
 #include "host/chip_presets.h"
+#include "host/com_loader.h"
 #include "host/headless.h"
 #include "host/machine_dir.h"
 #include "host/messages.h"
@@ -26,11 +27,21 @@
 namespace {
 
 const char PROGRAM_NAME[] = "VRATESET";
-const char PROGRAM_PATH[] = "C:\\VRATESET.EXE";
+
 
 pc::Machine the_machine;
 host::MachineDir machine_dir;
 std::unique_ptr<pc::FrontEnd> front_end;
+
+// The program as the options ask for it: the native code, or the .COM on the emulated CPU.
+std::optional<std::string> com_file;
+
+[[noreturn]] void run(const std::string& program_path, const std::string& tail)
+{
+    if (com_file)
+        host::run_com(the_machine, *com_file, program_path, tail);
+    host::run_program(the_machine, program_path, tail);
+}
 
 // The program ended (DOS function 4Ch): the machine's state is kept, then the process ends.
 void end_run(uint8_t code)
@@ -59,7 +70,7 @@ void end_run(uint8_t code)
 
     int last_status = 0;
     for (const std::string& text : host::batch_file_lines(contents)) {
-        host::BatchLine line = host::classify_batch_line(text, PROGRAM_NAME);
+        host::BatchLine line = host::classify_batch_line(text, PROGRAM_NAME, com_file ? "COM" : "EXE");
         if (!line.runs_program) {
             std::fprintf(stderr, "boot: skipped: %s\n", host::excerpt(line.text, host::BATCH_LINE_MAX).c_str());
             continue;
@@ -71,7 +82,7 @@ void end_run(uint8_t code)
             host::fail("cannot start a process for the boot line");
         if (child == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);   // a boot line does not outlive the boot
-            host::run_program(the_machine, line.program_path, host::command_tail(line.args).substr(0, COMMAND_TAIL_MAX));
+            run(line.program_path, host::command_tail(line.args).substr(0, COMMAND_TAIL_MAX));
         }
         int status = 0;
         while (waitpid(child, &status, 0) < 0) {
@@ -138,7 +149,9 @@ int main(int argc, char** argv)
     the_machine.front_end = front_end.get();
     the_machine.dos.program_exit = end_run;
 
+    if (options.com)
+        com_file = options.com->empty() ? host::default_com_file() : *options.com;
     if (options.boot)
         boot();
-    host::run_program(the_machine, PROGRAM_PATH, tail);
+    run(com_file ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE", tail);
 }

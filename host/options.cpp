@@ -37,6 +37,14 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
             options.headless = true;
         } else if (arg == "--no-mouse") {
             options.no_mouse = true;
+        } else if (arg == "--com") {
+            options.com = "";
+        } else if (take_value(arg, "--com", value)) {
+            if (value.empty()) {
+                error = "--com= needs a .COM file";
+                return false;
+            }
+            options.com = value;
         } else if (take_value(arg, "--events", value)) {
             options.events = value;
             options.headless = true;
@@ -99,6 +107,9 @@ std::string host_help_text()
         "                 each is delivered when the program next waits for input; exit code 125\n"
         "                 when the script runs out while it still waits (nothing written)\n"
         "  --no-mouse     start the machine without a mouse driver\n"
+        "  --com[=FILE]   run the DOS program, VRATESET.COM (default: the one beside vrateset),\n"
+        "                 on an emulated 386 instead of the native code; exit code 70 when it\n"
+        "                 runs away (nothing kept)\n"
         "  --help         this text\n"
         "  Exit code 64: a bad host option or an unusable machine directory; 130: the window was\n"
         "  closed (nothing written).\n"

@@ -15,6 +15,7 @@ struct HostOptions {
     bool headless = false;               // no window: events come from `events`
     std::optional<std::string> events;   // event script (implies headless)
     bool no_mouse = false;               // start the machine without a mouse driver
+    std::optional<std::string> com;      // run this .COM on the emulated CPU ("" = the one beside us)
     std::vector<std::string> dos_args;   // what the DOS program gets after its path
     std::vector<std::string> warnings;   // said on standard error, the run goes on
 };

@@ -1,5 +1,8 @@
 #include "host/run.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 
 #include "platform/command_line.h"
@@ -7,6 +10,16 @@
 #include "platform/system.h"
 
 namespace host {
+
+std::string program_folder()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    std::string exe(path, size_t(length));
+    return exe.substr(0, exe.rfind('/'));
+}
 
 std::string command_tail(const std::vector<std::string>& args)
 {

@@ -12,6 +12,9 @@ int vrateset_main(int argc, char** argv);
 
 namespace host {
 
+// The folder the Linux program was started from (its modules and VRATESET.COM lie there).
+std::string program_folder();
+
 // The command tail DOS passes for these arguments: each after a blank, quoted when it is
 // empty or holds a blank.
 std::string command_tail(const std::vector<std::string>& args);

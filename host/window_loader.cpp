@@ -8,24 +8,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "host/run.h"
 #include "pc/machine.h"
 #include "platform/pc_services.h"
 
 namespace host {
-
-namespace {
-
-std::string program_folder()
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string exe(path, size_t(length));
-    return exe.substr(0, exe.rfind('/'));
-}
-
-}  // namespace
 
 void WindowLoader::mode_set(pc::Machine& machine)
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/binding.h"
 
@@ -29,8 +30,8 @@ public:
 
     void handle(CpuRegisters& regs);
 
-    // Output to the console devices (handles 0, 1 and 2). Default: the host's standard output
-    // for 0 and 1, standard error for 2.
+    // Output to the console devices (handles 0, 1 and 2), as the program wrote it. Default:
+    // the host's standard output for 0 and 1, standard error for 2, with CR LF shown as LF.
     std::function<void(uint16_t handle, const char* text, size_t length)> console;
     // The program ended with function 4Ch. Default: the host process ends with that code.
     std::function<void(uint8_t code)> program_exit;
@@ -44,6 +45,11 @@ public:
 
     void close_all();   // the program's files, as DOS closes them when it ends
 
+    // Conventional memory as DOS hands it out (functions 48h, 49h, 4Ah), in paragraphs from
+    // segment `start` to `end`; a loaded program owns `paragraphs` of it from `segment`.
+    void set_memory(uint16_t start, uint16_t end);
+    void give_block(uint16_t segment, uint16_t paragraphs);
+
 private:
     struct OpenFile {
         int fd = -1;              // host descriptor; -1: a free slot
@@ -51,8 +57,13 @@ private:
         bool readable = false, writable = false, written = false;
         std::string folder;       // host folder of its directory entry
     };
+    struct MemoryBlock {
+        uint16_t segment, paragraphs;
+    };
     Machine& machine_;
     std::array<OpenFile, HANDLES> files_{};
+    std::vector<MemoryBlock> blocks_;   // in address order
+    uint16_t memory_start_ = 0, memory_end_ = 0;
     bool devices_open_ = false;
 
     void open_devices();
@@ -69,6 +80,10 @@ private:
     uint16_t seek(CpuRegisters& regs);
     uint16_t commit(uint16_t handle);
     void date_and_time(CpuRegisters& regs, bool date);
+    uint16_t allocate(CpuRegisters& regs);
+    uint16_t free_block(CpuRegisters& regs);
+    uint16_t resize(CpuRegisters& regs);
+    uint16_t room_after(size_t block) const;   // paragraphs the block could grow to
 };
 
 }  // namespace pc

@@ -1,6 +1,9 @@
 #include "pc/machine.h"
 
+#include <sys/mman.h>
+
 #include <ctime>
+#include <new>
 
 #include "platform/pc_ports.h"
 #include "platform/pc_services.h"
@@ -11,6 +14,19 @@ namespace {
 const size_t VGA_WINDOW = 0xA0000, VGA_WINDOW_END = 0xB0000;   // segment 0xA000
 const size_t ROM_START = 0xC0000, ROM_END = 0x100000;
 }  // namespace
+
+uint8_t* Machine::map_memory()
+{
+    void* pages = mmap(nullptr, MEMORY_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<uint8_t*>(pages);
+}
+
+void Machine::unmap_memory(uint8_t* memory)
+{
+    munmap(memory, MEMORY_SIZE);
+}
 
 Machine::Machine()
 {
@@ -133,6 +149,10 @@ void Machine::interrupt(uint8_t number, CpuRegisters& regs)
         keyboard_bios(regs);
         break;
     case INT_DOS:
+        dos.handle(regs);
+        break;
+    case INT_TERMINATE:   // the old way out: as DOS function 4Ch with code 0
+        regs.ax = DOS_EXIT << 8;
         dos.handle(regs);
         break;
     case INT_MOUSE:

@@ -44,8 +44,10 @@ public:
     bool interrupts_enabled = true;
     // Bytes of memory DOS can still give the program (for its one dynamic buffer).
     uint32_t free_memory = 0x10000;
-    // The first megabyte. Fresh zero pages from the system: untouched pages cost nothing.
-    std::unique_ptr<uint8_t, void (*)(void*)> memory{static_cast<uint8_t*>(std::calloc(0x100000, 1)), std::free};
+    // The first megabyte: fresh zero pages from the system (untouched pages cost nothing), on a
+    // page boundary, so that an emulated CPU can take it as its own memory.
+    static constexpr size_t MEMORY_SIZE = 0x100000;
+    std::unique_ptr<uint8_t, void (*)(uint8_t*)> memory{map_memory(), unmap_memory};
     // Time as the machine's own devices count it: one read of port 0x61 takes 1 us.
     uint64_t virtual_us = 0;
 
@@ -75,6 +77,8 @@ public:
 
 private:
     void keyboard_bios(CpuRegisters& regs);   // interrupt 0x16
+    static uint8_t* map_memory();
+    static void unmap_memory(uint8_t* memory);
 };
 
 }  // namespace pc

@@ -9,6 +9,7 @@
 // --- interrupt vectors ---
 const uint8_t INT_VIDEO = 0x10;                 // video BIOS
 const uint8_t INT_KEYBOARD = 0x16;              // keyboard BIOS
+const uint8_t INT_TERMINATE = 0x20;             // ends the program (a .COM's RET reaches it)
 const uint8_t INT_DOS = 0x21;                   // DOS services
 const uint8_t INT_MOUSE = 0x33;                 // mouse driver
 
@@ -95,5 +96,6 @@ const uint8_t GLYPH_CHECK_MARK = 251;           // the program's own font: its c
 const int EXIT_HOST_ERROR = 64;                 // bad host option, unusable machine directory
 const int EXIT_SCRIPT_RAN_OUT = 125;            // the event script ended while the program waits
 const int EXIT_WINDOW_CLOSED = 130;             // the window was closed or its display lost
+const int EXIT_PROGRAM_RAN_AWAY = 70;           // the DOS program left its rails on the emulated CPU
 
 #endif

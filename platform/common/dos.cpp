@@ -124,15 +124,20 @@ int16_t dos_delete(const char* path)
     return path_call(DOS_DELETE, 0, path, 0);
 }
 
+// Standard output in text mode, as a DOS C library writes it: each '\n' goes out as CR LF.
 void con_write(const char* text, uint16_t length)
 {
-    while (length > 0) {
-        uint16_t piece = length > 0x4000 ? 0x4000 : length;
-        int16_t put = dos_write(DOS_STDOUT, text, piece);
-        if (put <= 0)
-            return;   // output to a closed device is lost
-        text += put;
-        length = uint16_t(length - put);
+    char piece[130];
+    uint16_t filled = 0;
+    for (uint16_t i = 0; i < length; ++i) {
+        if (text[i] == '\n')
+            piece[filled++] = '\r';
+        piece[filled++] = text[i];
+        if (filled >= sizeof piece - 1 || i + 1 == length) {
+            if (dos_write(DOS_STDOUT, piece, filled) <= 0)
+                return;   // output to a closed device is lost
+            filled = 0;
+        }
     }
 }
 

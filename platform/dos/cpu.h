@@ -1,0 +1,174 @@
+// Every instruction the DOS build needs that C++ cannot say: port I/O, memory in other
+// segments, the flags, CLI/STI and the software interrupt. All inline assembly lives here.
+//
+// Kept by the start-up code: CS = DS = ES = SS (one segment), the direction flag clear, the
+// upper half of ESP zero. FS is the scratch segment register (g++ -m16 never touches FS or GS).
+#ifndef PLATFORM_DOS_CPU_H
+#define PLATFORM_DOS_CPU_H
+
+#include <stdint.h>
+
+#include "platform/binding.h"
+
+inline void cpu_out8(uint16_t port, uint8_t value)
+{
+    asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port) : "memory");
+}
+
+inline uint8_t cpu_in8(uint16_t port)
+{
+    uint8_t value;
+    asm volatile("inb %w1, %b0" : "=a"(value) : "Nd"(port) : "memory");
+    return value;
+}
+
+// A byte at segment:offset, through FS. The offset goes in a zero-extended 32-bit register.
+inline uint8_t cpu_far_read8(uint16_t segment, uint16_t offset)
+{
+    uint8_t value;
+    asm volatile("movw %w1, %%fs\n\t"
+                 "movb %%fs:(%2), %b0"
+                 : "=q"(value)
+                 : "r"(segment), "r"(uint32_t(offset))
+                 : "memory");
+    return value;
+}
+
+inline void cpu_far_write8(uint16_t segment, uint16_t offset, uint8_t value)
+{
+    asm volatile("movw %w0, %%fs\n\t"
+                 "movb %b2, %%fs:(%1)"
+                 :
+                 : "r"(segment), "r"(uint32_t(offset)), "q"(value)
+                 : "memory");
+}
+
+// Bytes within the program's own segment (DS:SI to ES:DI, ES = DS).
+inline void cpu_copy_up(void* to, const void* from, uint16_t count)
+{
+    uint32_t cx = count;
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(cx) : : "memory");
+}
+
+// Backwards from the last byte: for an overlapping move to a higher address.
+inline void cpu_copy_down(void* to_last, const void* from_last, uint16_t count)
+{
+    uint32_t cx = count;
+    asm volatile("std\n\trep movsb\n\tcld" : "+D"(to_last), "+S"(from_last), "+c"(cx) : : "memory");
+}
+
+inline void cpu_fill(void* to, uint8_t value, uint16_t count)
+{
+    uint32_t cx = count;
+    asm volatile("rep stosb" : "+D"(to), "+c"(cx) : "a"(value) : "memory");
+}
+
+inline uint16_t cpu_read_flags()
+{
+    uint16_t flags;
+    asm volatile("pushfw\n\t"
+                 "popw %w0"
+                 : "=r"(flags));
+    return flags;
+}
+
+// The program's one segment (CS = DS = ES = SS).
+inline uint16_t cpu_data_segment()
+{
+    uint16_t ds;
+    asm("movw %%ds, %w0" : "=r"(ds));
+    return ds;
+}
+
+inline void cpu_cli() { asm volatile("cli" : : : "memory"); }
+inline void cpu_sti() { asm volatile("sti" : : : "memory"); }
+
+// INT `number` (chosen at run time) with AX BX CX DX BP SI DI DS ES loaded from *regs and the
+// status flags (CF PF AF ZF SF OF) from regs->flags, IF, DF and TF as they stand; afterwards
+// *regs holds every register and the whole FLAGS word as the interrupt left them.
+//
+// A table of 256 three-byte stubs, "int N; ret", reached by a near call: a real INT instruction
+// (flags pushed, the handler's IRET returns to the stub), with no self-modifying code, which a
+// 386's prefetch queue would need a jump after, and no call through the vector table, which
+// would go past whatever intercepts the INT instruction itself.
+extern "C" void cpu_int(uint8_t number, CpuRegisters* regs);
+
+// Assembled into every unit that includes this header as one COMDAT group: the linker keeps one.
+// Stack after the saves: 0 ES, 2 DS, 4 EBX, 8 EDI, 12 ESI, 16 EBP, 20 return address (calll),
+// 24 number, 28 regs. CpuRegisters: 0 AX 2 BX 4 CX 6 DX 8 BP 10 SI 12 DI 14 FLAGS 16 DS 18 ES.
+asm(R"(
+    .pushsection .text.cpu_int,"axG",@progbits,cpu_int,comdat
+    .globl  cpu_int
+    .type   cpu_int, @function
+cpu_int:
+    pushl   %ebp
+    pushl   %esi
+    pushl   %edi
+    pushl   %ebx
+    pushw   %ds
+    pushw   %es
+    movw    %sp, %bp
+    movzbw  24(%bp), %ax
+    movw    %ax, %bx
+    addw    %bx, %bx
+    addw    %ax, %bx
+    addw    $.Lcpu_int_stubs, %bx        # stub N at the table + 3 * N
+    movw    28(%bp), %si                 # regs (a near pointer: its low word)
+    pushw   %si
+    pushw   %bx
+    pushfw
+    popw    %ax
+    andw    $0xF72A, %ax                 # the flags as they stand, without OF SF ZF AF PF CF
+    movw    14(%si), %bx
+    andw    $0x08D5, %bx                 # ... which come from regs->flags
+    orw     %bx, %ax
+    pushw   %ax
+    pushw   10(%si)
+    pushw   16(%si)
+    movw    0(%si), %ax
+    movw    2(%si), %bx
+    movw    4(%si), %cx
+    movw    6(%si), %dx
+    movw    8(%si), %bp
+    movw    12(%si), %di
+    movw    18(%si), %es
+    popw    %ds
+    popw    %si
+    popfw
+    callw   *(%esp)                      # stack: stub address, regs
+    pushfw
+    pushw   %ds
+    pushw   %si                          # 0 SI, 2 DS, 4 FLAGS, 6 stub, 8 regs, 10 ES, 12 DS
+    movw    12(%esp), %si
+    movw    %si, %ds
+    movw    8(%esp), %si
+    movw    %ax, 0(%si)
+    movw    %bx, 2(%si)
+    movw    %cx, 4(%si)
+    movw    %dx, 6(%si)
+    movw    %bp, 8(%si)
+    movw    %di, 12(%si)
+    movw    %es, 18(%si)
+    popw    10(%si)
+    popw    16(%si)
+    popw    14(%si)
+    addw    $4, %sp
+    popw    %es
+    popw    %ds
+    popl    %ebx
+    popl    %edi
+    popl    %esi
+    popl    %ebp
+    cld
+    retl
+.Lcpu_int_stubs:
+    .set    .Lcpu_int_n, 0
+    .rept   256
+    .byte   0xCD, .Lcpu_int_n, 0xC3      # int N; ret (the stub's own near return)
+    .set    .Lcpu_int_n, .Lcpu_int_n + 1
+    .endr
+    .size   cpu_int, . - cpu_int
+    .popsection
+)");
+
+#endif

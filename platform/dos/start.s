@@ -1,0 +1,60 @@
+# Start-up of VRATESET.COM, before any C++ runs.
+#
+# DOS enters a .COM at 0100h with CS = DS = ES = SS = its PSP segment, the memory block of the
+# program as large as DOS could give it, and SP at its top. g++ -m16 code needs the direction
+# flag clear, ES = DS and the upper half of ESP zero, and calls with 4-byte return addresses
+# (calll): dos_start is called that way.
+
+    .code16gcc
+
+    .section .text.start,"ax",@progbits     # placed first by com.ld: _start is at 0100h
+    .globl _start
+_start:
+    jmp     .Lbegin
+    # What the program needs of its memory block, for a loader that wants to know: the end of
+    # its data (image and BSS; the heap starts there) and the size of its stack.
+    .ascii  "VR"
+    .word   __bss_end
+    .word   __stack_size
+.Lbegin:
+    cld
+    movzwl  %sp, %esp
+    movw    %ds, %ax
+    movw    %ax, %es
+
+    # Keep 64 KiB of the block, or all of it when DOS gave less, and give the rest back.
+    movw    $0x1000, %bx
+    movb    $0x4A, %ah
+    int     $0x21
+    jnc     .Lsized
+    movb    $0x4A, %ah                      # BX: the most this block can have
+    int     $0x21
+    jc      .Lno_memory
+.Lsized:
+    cmpw    $__memory_needed, %bx           # image, BSS and stack must fit
+    jb      .Lno_memory
+    movzwl  %bx, %ebx
+    shll    $4, %ebx                        # the block's end, 10000h for a whole segment
+
+    # Zero the BSS (no stack needed), then the stack at the block's end, below 10000h: with a
+    # 16-bit stack segment only SP changes, and g++ addresses frames through ESP and EBP.
+    movw    $__bss_start, %di
+    movw    $__bss_end, %cx
+    subw    %di, %cx
+    xorw    %ax, %ax
+    rep stosb
+    movl    %ebx, dos_memory_end
+    leal    -4(%ebx), %esp
+    calll   dos_start                       # does not come back
+
+.Lno_memory:
+    movw    $2, %bx                         # standard error
+    movw    $.Lno_memory_end - .Lno_memory_text, %cx
+    movw    $.Lno_memory_text, %dx
+    movb    $0x40, %ah
+    int     $0x21
+    movw    $0x4C08, %ax                    # exit code 8: not enough memory
+    int     $0x21
+.Lno_memory_text:
+    .ascii  "Not enough memory\r\n"
+.Lno_memory_end:
