@@ -136,9 +136,13 @@ void on_video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, 
         run.counts->video_accesses += size;
 }
 
-void on_instruction(uc_engine*, uint64_t, uint32_t, void* user)
+void on_instruction(uc_engine*, uint64_t address, uint32_t, void* user)
 {
-    ++static_cast<Run*>(user)->counts->instructions;
+    host::ComCounts& counts = *static_cast<Run*>(user)->counts;
+    ++counts.instructions;
+    uint64_t offset = address - uint64_t(host::COM_PSP_SEGMENT) * 16;
+    if (counts.per_offset != nullptr && offset < 0x10000)
+        ++counts.per_offset[offset];
 }
 
 void put(pc::Machine& machine, uint16_t segment, uint16_t offset, const void* bytes, size_t size)

@@ -18,6 +18,7 @@ struct ComCounts {
     uint64_t port_accesses = 0;        // bytes moved by IN and OUT
     uint64_t video_accesses = 0;       // bytes read or written in the video window
     uint64_t interrupts = 0;
+    uint64_t* per_offset = nullptr;    // when given: instructions run at each offset of the program's segment (64 Ki counters)
 };
 
 // Where DOS puts the program: its environment, then its PSP, the .COM at PSP:0100.

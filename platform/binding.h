@@ -28,6 +28,7 @@ void port_out(uint16_t port, uint8_t value);             // one byte to an I/O p
 // --- memory ---
 uint8_t far_read(uint16_t segment, uint16_t offset);     // one byte of the machine's memory
 void far_write(uint16_t segment, uint16_t offset, uint8_t value);   // likewise, written
+void far_fill(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count);   // `count` bytes written from there up
 // Where the machine's services see `bytes` of the program's data at `data`: the program's own
 // segment on DOS; on Linux a copy in a transfer area, valid until the next interrupt call.
 FarPtr far_pointer(const void* data, uint16_t bytes);
@@ -46,5 +47,9 @@ void interrupts_on();                                     // STI
 // Start: the target calls the program's main(argc, argv) with the DOS command line (DOS: the
 // start-up code, from the PSP; Linux: host/ once the emulated machine is open).
 // Exit: DOS function 4Ch through cpu_interrupt (platform_exit in system.h); it does not return.
+
+// A target may give some of these as inline functions: its folder's include/ directory holds
+// this header, found by the include path (DOS: the instructions themselves, in the caller).
+#include <platform_target.h>
 
 #endif

@@ -17,7 +17,7 @@ void _Write_Dot(int16_t x, int16_t y, int16_t colour)
     Get_Address(uint16_t(x), uint16_t(y), &offset, &mask);
     interrupts_off();
     // All four planes take the colour, for this one pixel only; the latches keep the other seven.
-    set_reset_fill(offset, 1, mask, mask, uint8_t(colour));
+    set_reset_pixel(offset, mask, uint8_t(colour));
     interrupts_on();
 }
 

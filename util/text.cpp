@@ -49,11 +49,12 @@ void dsp_chr(int16_t x, int16_t y, int16_t ch, int16_t color, int16_t size, int1
     for (int16_t i = 0; i < font; ++i) {
         for (int16_t repeat = 0; repeat < r; ++repeat, ++line) {
             uint8_t bits = peek(char_segment, uint16_t(g + i));
-            for (int16_t j = 0; j < 8; ++j) {
-                if (!(bits & (0x80 >> j)))
+            // Bit 7 first; the loop ends with the row's last set pixel.
+            for (int16_t left = x; bits != 0; bits = uint8_t(bits << 1), left = int16_t(left + w)) {
+                if (!(bits & 0x80))
                     continue;
                 for (int16_t k = 0; k < w; ++k)
-                    _Write_Dot(int16_t(x + j * w + k), line, color);
+                    _Write_Dot(int16_t(left + k), line, color);
             }
         }
     }

@@ -10,14 +10,17 @@
 
 void FindName(char* ProgName)
 {
-    uint16_t cut = 0;
-    while (ProgName[cut] != '\0' && ProgName[cut] != '.')
-        ++cut;
-    ProgName[cut] = '\0';
-    // The first character is never taken for the backslash.
-    for (uint16_t p = cut; p > 1; --p) {
+    // The name follows the last backslash (the first character is never taken for one) and
+    // ends at its first dot, so that a dot in a directory name (C:\UTIL.V2\VRATESET.COM) does
+    // not cut the path short.
+    for (uint16_t p = str_len(ProgName); p > 1; --p) {
         if (ProgName[p - 1] == '\\') {
-            str_copy(pname, ProgName + p, NAME_SIZE);
+            char* name = ProgName + p;
+            uint16_t cut = 0;
+            while (name[cut] != '\0' && name[cut] != '.')
+                ++cut;
+            name[cut] = '\0';
+            str_copy(pname, name, NAME_SIZE);
             return;
         }
     }

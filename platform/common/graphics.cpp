@@ -19,21 +19,17 @@ _xycoord pen = {0, 0};
 inline int16_t min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t max16(int16_t a, int16_t b) { return a > b ? a : b; }
 
-// Paints pixels x1..x2 of line y (already clipped) in `color`.
-void fill_span(int16_t y, int16_t x1, int16_t x2, uint8_t color)
+// Paints the block of pixels x1..x2 on lines y1..y2 in the current colour, clipped to the page.
+void clipped_block(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    set_reset_fill(uint16_t(y * BYTES_PER_LINE + x1 / 8), uint16_t(x2 / 8 - x1 / 8 + 1), uint8_t(0xFF >> (x1 % 8)),
-                   uint8_t(0xFF << (7 - x2 % 8)), color);
-}
-
-void clipped_span(int16_t y, int16_t x1, int16_t x2)
-{
-    if (y < 0 || y >= SCREEN_HEIGHT)
-        return;
     x1 = max16(x1, 0);
+    y1 = max16(y1, 0);
     x2 = min16(x2, SCREEN_WIDTH - 1);
-    if (x1 <= x2)
-        fill_span(y, x1, x2, uint8_t(current_color));
+    y2 = min16(y2, SCREEN_HEIGHT - 1);
+    if (x1 > x2 || y1 > y2)
+        return;
+    set_reset_fill(uint16_t(y1 * BYTES_PER_LINE + x1 / 8), uint16_t(x2 / 8 - x1 / 8 + 1), uint16_t(y2 - y1 + 1),
+                   uint8_t(0xFF >> (x1 % 8)), uint8_t(0xFF << (7 - x2 % 8)), uint8_t(current_color));
 }
 
 uint8_t read_pixel(int16_t x, int16_t y)
@@ -57,23 +53,56 @@ uint16_t image_row_bytes(int16_t width)
 
 }  // namespace
 
-void set_reset_fill(uint16_t offset, uint16_t bytes, uint8_t first_mask, uint8_t last_mask, uint8_t color)
+// One byte through the bit mask as it stands: the read loads the latches, which keep the
+// pixels the mask leaves out.
+__attribute__((always_inline)) static inline void latched_byte(uint16_t offset)
 {
-    // Every plane takes the set/reset colour; the bit mask picks the pixels of each byte.
+    far_write(VGA_SEGMENT, offset, far_read(VGA_SEGMENT, offset));
+}
+
+// Every plane takes the set/reset colour from here on; the bit mask picks the pixels of a byte.
+__attribute__((always_inline)) static inline void set_reset_on(uint8_t color)
+{
     indexed_write(GC_INDEX, GC_SET_RESET, color);
     indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, ALL_PLANES);
-    for (uint16_t i = 0; i < bytes; ++i) {
-        uint8_t mask = 0xFF;
-        if (i == 0)
-            mask &= first_mask;
-        if (i + 1 == bytes)
-            mask &= last_mask;
-        indexed_write(GC_INDEX, GC_BIT_MASK, mask);
-        uint16_t at = uint16_t(offset + i);
-        far_write(VGA_SEGMENT, at, far_read(VGA_SEGMENT, at));   // the read loads the latches
-    }
+}
+
+// Back to the state the mode set leaves: set/reset off, every pixel of a byte written.
+__attribute__((always_inline)) static inline void set_reset_off()
+{
     indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, 0x00);
     indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+}
+
+void set_reset_pixel(uint16_t offset, uint8_t mask, uint8_t color)
+{
+    set_reset_on(color);
+    indexed_write(GC_INDEX, GC_BIT_MASK, mask);
+    latched_byte(offset);
+    set_reset_off();
+}
+
+void set_reset_fill(uint16_t offset, uint16_t bytes, uint16_t rows, uint8_t first_mask, uint8_t last_mask, uint8_t color)
+{
+    set_reset_on(color);
+    if (bytes == 1) {   // a column: the same pixels of one byte on every line
+        indexed_write(GC_INDEX, GC_BIT_MASK, uint8_t(first_mask & last_mask));
+        for (uint16_t row = 0; row < rows; ++row, offset = uint16_t(offset + BYTES_PER_LINE))
+            latched_byte(offset);
+    } else {
+        for (uint16_t row = 0; row < rows; ++row, offset = uint16_t(offset + BYTES_PER_LINE)) {
+            indexed_write(GC_INDEX, GC_BIT_MASK, first_mask);
+            latched_byte(offset);
+            if (bytes > 2) {
+                // Whole bytes: every pixel takes the colour, so no latch is needed and any value will do.
+                indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+                far_fill(VGA_SEGMENT, uint16_t(offset + 1), 0, uint16_t(bytes - 2));
+            }
+            indexed_write(GC_INDEX, GC_BIT_MASK, last_mask);
+            latched_byte(uint16_t(offset + bytes - 1));
+        }
+    }
+    set_reset_off();
 }
 
 int16_t _setvideomode(int16_t mode)
@@ -97,15 +126,12 @@ int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t 
 {
     int16_t left = min16(x1, x2), right = max16(x1, x2), top = min16(y1, y2), bottom = max16(y1, y2);
     if (control == _GFILLINTERIOR) {
-        for (int16_t y = top; y <= bottom; ++y)
-            clipped_span(y, left, right);
+        clipped_block(left, top, right, bottom);
     } else {
-        clipped_span(top, left, right);
-        clipped_span(bottom, left, right);
-        for (int16_t y = int16_t(top + 1); y < bottom; ++y) {
-            clipped_span(y, left, left);
-            clipped_span(y, right, right);
-        }
+        clipped_block(left, top, right, top);
+        clipped_block(left, bottom, right, bottom);
+        clipped_block(left, int16_t(top + 1), left, int16_t(bottom - 1));
+        clipped_block(right, int16_t(top + 1), right, int16_t(bottom - 1));
     }
     return 1;
 }
@@ -120,13 +146,19 @@ _xycoord _moveto(int16_t x, int16_t y)
 
 int16_t _lineto(int16_t x, int16_t y)
 {
-    // Bresenham from the pen to (x, y), both ends painted.
     int16_t x0 = pen.xcoord, y0 = pen.ycoord;
+    pen.xcoord = x;
+    pen.ycoord = y;
+    if (y == y0 || x == x0) {   // horizontal or vertical: one block
+        clipped_block(min16(x0, x), min16(y0, y), max16(x0, x), max16(y0, y));
+        return 1;
+    }
+    // Bresenham from the pen to (x, y), both ends painted.
     int16_t dx = int16_t(x > x0 ? x - x0 : x0 - x), dy = int16_t(y > y0 ? y - y0 : y0 - y);
     int16_t step_x = x > x0 ? 1 : -1, step_y = y > y0 ? 1 : -1;
     int16_t error = int16_t(dx - dy);
     while (true) {
-        clipped_span(y0, x0, x0);
+        clipped_block(x0, y0, x0, y0);
         if (x0 == x && y0 == y)
             break;
         int16_t twice = int16_t(2 * error);
@@ -139,8 +171,6 @@ int16_t _lineto(int16_t x, int16_t y)
             y0 = int16_t(y0 + step_y);
         }
     }
-    pen.xcoord = x;
-    pen.ycoord = y;
     return 1;
 }
 
@@ -243,7 +273,7 @@ int16_t _floodfill(int16_t x, int16_t y, int16_t boundary)
         while (right < SCREEN_WIDTH - 1 && read_pixel(int16_t(right + 1), s.y) != border &&
                read_pixel(int16_t(right + 1), s.y) != fill)
             ++right;
-        fill_span(s.y, left, right, fill);
+        clipped_block(left, s.y, right, s.y);
         for (int16_t dy = -1; dy <= 1; dy += 2) {
             int16_t ny = int16_t(s.y + dy);
             if (ny < 0 || ny >= SCREEN_HEIGHT)

@@ -1,4 +1,5 @@
-// The platform's primitives on a real PC: IN/OUT, segment registers and INT instructions.
+// The platform's primitives on a real PC that are more than an instruction (the rest are inline,
+// in include/platform_target.h): the program's memory.
 #include "platform/binding.h"
 #include "platform/dos/cpu.h"
 
@@ -11,37 +12,6 @@ extern "C" char __stack_size[];   // an address that is the stack's size
 namespace {
 // The heap between the BSS and the stack: the one dynamic buffer, and what came before it.
 uint16_t heap_used;
-}
-
-uint8_t port_in(uint16_t port)
-{
-    return cpu_in8(port);
-}
-
-void port_out(uint16_t port, uint8_t value)
-{
-    cpu_out8(port, value);
-}
-
-uint8_t far_read(uint16_t segment, uint16_t offset)
-{
-    return cpu_far_read8(segment, offset);
-}
-
-void far_write(uint16_t segment, uint16_t offset, uint8_t value)
-{
-    cpu_far_write8(segment, offset, value);
-}
-
-FarPtr far_pointer(const void* data, uint16_t)
-{
-    FarPtr at = {cpu_data_segment(), uint16_t(uintptr_t(data))};
-    return at;
-}
-
-void far_copy_back(void*, uint16_t, FarPtr)
-{
-    // The service wrote into the program's own memory.
 }
 
 void* mem_alloc(uint16_t bytes)
@@ -62,22 +32,3 @@ void mem_free(void* block)
         heap_used = uint16_t(offset);
 }
 
-void cpu_interrupt(uint8_t number, CpuRegisters* regs)
-{
-    cpu_int(number, regs);
-}
-
-uint16_t cpu_flags()
-{
-    return cpu_read_flags();
-}
-
-void interrupts_off()
-{
-    cpu_cli();
-}
-
-void interrupts_on()
-{
-    cpu_sti();
-}

@@ -8,7 +8,8 @@
 
 #include <stdint.h>
 
-#include "platform/binding.h"
+// CpuRegisters: AX BX CX DX BP SI DI FLAGS DS ES, 16 bits each (platform/binding.h).
+struct CpuRegisters;
 
 inline void cpu_out8(uint16_t port, uint8_t value)
 {
@@ -40,6 +41,19 @@ inline void cpu_far_write8(uint16_t segment, uint16_t offset, uint8_t value)
                  "movb %b2, %%fs:(%1)"
                  :
                  : "r"(segment), "r"(uint32_t(offset)), "q"(value)
+                 : "memory");
+}
+
+// `count` bytes at segment:offset upwards (REP STOSB through ES, which is put back).
+inline void cpu_far_fill8(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count)
+{
+    uint32_t di = offset, cx = count;
+    asm volatile("pushw %%es\n\t"
+                 "movw %w3, %%es\n\t"
+                 "rep stosb\n\t"
+                 "popw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "a"(value), "r"(segment)
                  : "memory");
 }
 

@@ -67,6 +67,13 @@ void far_write(uint16_t segment, uint16_t offset, uint8_t value)
     host::machine().write_memory(segment, offset, value);
 }
 
+void far_fill(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count)
+{
+    pc::Machine& m = host::machine();
+    for (uint16_t i = 0; i < count; ++i)
+        m.write_memory(segment, uint16_t(offset + i), value);
+}
+
 FarPtr far_pointer(const void* data, uint16_t bytes)
 {
     using namespace host;

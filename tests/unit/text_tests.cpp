@@ -70,7 +70,8 @@ TEST_F(FindNameTest, BaseNameOfTheProgramPath)
         const char* name;
     };
     for (Case c : {Case{"C:\\UTIL\\VRATESET.EXE", "VRATESET"}, Case{"C:\\VRATESET.EXE", "VRATESET"},
-                   Case{"C:\\UTIL.D\\VRATESET.EXE", "UTIL"}, Case{"C:\\A\\B\\X.Y.Z", "X"},
+                   Case{"C:\\UTIL.D\\VRATESET.EXE", "VRATESET"}, Case{"C:\\UTIL.V2\\VRATESET.COM", "VRATESET"},
+                   Case{"C:\\A.B\\C.D\\VRATESET", "VRATESET"}, Case{"C:\\A\\B\\X.Y.Z", "X"},
                    Case{"C:\\UTIL\\VRATESET", "VRATESET"}, Case{"VRATESET.EXE", ""}, Case{"\\VRATESET.EXE", ""},
                    Case{"C:VRATESET.EXE", ""}}) {
         reset_program_globals();
