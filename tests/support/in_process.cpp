@@ -8,12 +8,25 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/chip_presets.h"
+#include "host/com_loader.h"
 #include "host/headless.h"
 #include "host/run.h"
 #include "vrateset/globals.h"
 
+std::function<void(pc::Machine&)> machine_with(const std::string& chip, const std::string& drive)
+{
+    return [chip, drive](pc::Machine& m) {
+        pc::RegisterImage image{};
+        std::string error;
+        EXPECT_TRUE(host::parse_chip_spec(chip, image, error)) << error;
+        m.crtc.install(image);
+        m.drive_c = pc::DosDrive(drive);
+    };
+}
+
 InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, const std::vector<std::string>& args,
-                            const std::string& events)
+                            const std::string& events, Program program)
 {
     int results[2];
     if (pipe(results) != 0)
@@ -40,6 +53,9 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
                         write(report, machine.crtc.registers.data(), 256) == 256;
             _exit(sent ? code : 99);
         };
+        if (program == Program::COM)
+            host::run_com(machine, VRATESET_BUILD_DIR "/VRATESET.COM", "C:\\VRATESET.COM", host::command_tail(args),
+                          nullptr, VRATESET_BUILD_DIR "/vrateset-com.so");
         host::run_program(machine, "C:\\VRATESET.EXE", host::command_tail(args));
     }
     close(results[1]);

@@ -14,7 +14,12 @@ struct InProcessRun {
     pc::RegisterImage registers{};  // the chip's registers when it ended
 };
 
+enum class Program { NATIVE, COM };   // the native code, or VRATESET.COM on the emulated CPU
+
 // `setup` installs the chip, drive C: and settings on a fresh machine; `events` is an event
 // script for the selection screen.
 InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, const std::vector<std::string>& args,
-                            const std::string& events = "");
+                            const std::string& events = "", Program program = Program::NATIVE);
+
+// A fresh machine with the chip preset `chip` and drive C: in `drive`.
+std::function<void(pc::Machine&)> machine_with(const std::string& chip, const std::string& drive);

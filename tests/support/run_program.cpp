@@ -57,10 +57,18 @@ void remove_tree(const std::string& path)
 
 }  // namespace
 
+bool testing_the_dos_program()
+{
+    const char* program = std::getenv("VRATESET_PROGRAM");
+    return program != nullptr && std::string(program) == "com";
+}
+
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env,
                        long file_size_limit, int time_limit_seconds)
 {
     std::vector<std::string> words = {VRATESET_BINARY};
+    if (testing_the_dos_program())
+        words.push_back("--com");
     words.insert(words.end(), args.begin(), args.end());
     return run_command(words, env, file_size_limit, time_limit_seconds);
 }

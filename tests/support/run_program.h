@@ -23,6 +23,10 @@ const int RUN_TIME_LIMIT_SECONDS = 60;
 RunResult run_command(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                       long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS);
 
+// The end-to-end cases run against both programs: the native code, and VRATESET.COM on the
+// emulated CPU (vrateset --com) when the environment says VRATESET_PROGRAM=com.
+bool testing_the_dos_program();
+
 // Runs the program with `args` (host options and DOS arguments).
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                        long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS);

@@ -3,10 +3,7 @@
 
 #include <cstdlib>
 
-#include "host/chip_presets.h"
 #include "host/picture.h"
-#include "tests/support/files.h"
-#include "tests/support/in_process.h"
 #include "tests/unit/screen_fixture.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
@@ -208,27 +205,4 @@ TEST_F(InteractionTest, DialogLayout)
     expect_text(398, 252, "Cancel", BLACK);
     expect_raised(295, 245, 50, 20);
     expect_raised(395, 245, 50, 20);
-}
-
-TEST_F(InteractionTest, WithoutMemoryForTheDialogTheProgramEndsAtOnce)
-{
-    // The whole program, on a machine whose DOS has 1000 bytes left: the dialog cannot save
-    // what it covers, and the run ends with code 1, saying nothing and writing nothing.
-    std::string drive = use_temp_drive();
-    write_text_file(drive + "/AUTOEXEC.BAT", "@ECHO OFF\r\n");
-    InProcessRun run = run_in_process(
-        [&](pc::Machine& m) {
-            m.drive_c = pc::DosDrive(drive);
-            pc::RegisterImage chip{};
-            std::string error;
-            host::parse_chip_spec("family1", chip, error);
-            m.crtc.install(chip);
-            m.free_memory = 1000;
-        },
-        {}, grid(0, 0) + "; key esc; " + YES);
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.registers[0x52], 0x27) << "the chip is not written";
-    EXPECT_EQ(run.registers[0x41], 0x85);
-    EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\n");
 }

@@ -1,0 +1,84 @@
+// vrateset --com=FILE: DOS programs that cannot run, and programs that run away on the emulated
+// CPU, end in time with one line and their own exit code, and keep nothing of the machine.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+const int QUICK = 30;   // seconds; a hang runs into it
+
+bool one_line_on_stderr(const RunResult& r)
+{
+    return r.err.rfind("vrateset: ", 0) == 0 && r.err.find('\n') == r.err.size() - 1;
+}
+
+}  // namespace
+
+TEST(Com, ProgramsThatRunAwayEndWithExitCode70AndKeepNothing)
+{
+    if (testing_the_dos_program())
+        GTEST_SKIP() << "runs the .COM files itself";
+    // Each first opens the chip's extended registers (OUT 3D4h, 38h; OUT 3D5h, 48h), a change
+    // that must not be kept, then leaves its rails.
+    const std::string unlock = "\xBA\xD4\x03\xB0\x38\xEE\x42\xB0\x48\xEE";
+    struct Case {
+        const char* what;
+        std::string code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an endless loop", unlock + "\xEB\xFE", "without touching the machine"},
+        {"an invalid instruction", unlock + "\x0F\x0B", "at 1000:010A"},
+        {"a division by zero", unlock + std::string("\x31\xC0\xF7\xF0", 4), "division by zero at 1000:010C"},
+        {"a jump out of memory", unlock + "\xEA\x00\x00\x00\xF0", "at "},
+    };
+    for (const Case& c : cases) {
+        TempMachine m;
+        std::string chip = m.chip_file();
+        std::string file = m.dir() + "-RUNAWAY.COM";   // beside the machine directory, not in it
+        write_text_file(file, c.code);
+        RunResult r = m.run({"--com=" + file}, {}, -1, QUICK);
+        unlink(file.c_str());
+        EXPECT_FALSE(r.timed_out) << c.what;
+        EXPECT_EQ(r.exit_code, 70) << c.what;
+        EXPECT_TRUE(one_line_on_stderr(r)) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find("the DOS program ran away"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_EQ(m.chip_file(), chip) << c.what << ": the machine's state is not kept";
+    }
+}
+
+TEST(Com, AFileThatIsNoProgramIsRefused)
+{
+    if (testing_the_dos_program())
+        GTEST_SKIP() << "runs the .COM files itself";
+    TempMachine m;
+    write_text_file(m.dir() + "-EMPTY.COM", "");
+    write_text_file(m.dir() + "-HUGE.COM", std::string(70000, '\x90'));
+    for (const char* name : {"-NONE.COM", "-EMPTY.COM", "-HUGE.COM", "/C"}) {
+        RunResult r = m.run({"--com=" + m.dir() + name, "800", "3"}, {}, -1, QUICK);
+        EXPECT_EQ(r.exit_code, 64) << name;
+        EXPECT_TRUE(one_line_on_stderr(r)) << name << ": " << r.err;
+        EXPECT_EQ(r.out, "") << name;
+    }
+    EXPECT_EQ(m.refresh_word(), 0x8527);
+    unlink((m.dir() + "-EMPTY.COM").c_str());
+    unlink((m.dir() + "-HUGE.COM").c_str());
+}
+
+TEST(Com, OutputGoesThroughDosWithDosLineEnds)
+{
+    if (testing_the_dos_program())
+        GTEST_SKIP() << "runs the .COM files itself";
+    // What the program writes to handle 1 is the console; the Linux program shows its CR LF as LF.
+    TempMachine m;
+    RunResult r = m.run({"--com", "800", "3"});
+    EXPECT_EQ(r.out, "New refresh rate set.\n");
+    RunResult boot = run_vrateset({m.option(), "--com", "--boot"});
+    EXPECT_EQ(boot.exit_code, 2);
+    EXPECT_NE(boot.err.find("runs:    VRATESET 81a7"), std::string::npos) << boot.err;
+}

@@ -1,0 +1,91 @@
+// The whole program, native and as VRATESET.COM on the emulated CPU, on machines set up with
+// what no command line reaches: little free memory, a power cut after any DOS call.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "tests/support/files.h"
+#include "tests/support/in_process.h"
+
+namespace {
+
+std::string temporary_drive()
+{
+    char name[] = "/tmp/vrateset-whole-XXXXXX";
+    return mkdtemp(name) != nullptr ? name : "";
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+class WholeProgram : public ::testing::TestWithParam<Program> {
+protected:
+    std::string drive = temporary_drive();
+    void TearDown() override { std::system(("rm -rf " + drive).c_str()); }
+};
+
+TEST_P(WholeProgram, WithoutMemoryForTheDialogItEndsAtOnceAndWritesNothing)
+{
+    // 640x480 at 60 Hz, then Escape and Yes: the dialog needs about 12 KB for what it covers.
+    const std::string events = "click 90 165; key esc; click 210 250";
+    write_text_file(drive + "/AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    auto with_free_memory = [&](uint32_t bytes) {
+        return [this, bytes](pc::Machine& m) {
+            machine_with("family1", drive)(m);
+            m.free_memory = bytes;
+        };
+    };
+    InProcessRun starved = run_in_process(with_free_memory(1000), {}, events, GetParam());
+    EXPECT_EQ(starved.exit_code, 1);
+    EXPECT_EQ(starved.out, "") << "no message";
+    EXPECT_EQ(starved.registers[0x52], 0x27) << "the chip is not written";
+    EXPECT_EQ(starved.registers[0x41], 0x85);
+    EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+
+    InProcessRun enough = run_in_process(with_free_memory(20000), {}, events, GetParam());
+    EXPECT_EQ(enough.exit_code, 2);
+    EXPECT_EQ(enough.out, "New refresh rate set.\r\n") << "as DOS writes it, CR LF";
+    EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\n\r\nVRATESET 8107");
+}
+
+// The power goes after the program's k-th DOS call, for every k: the next run on that drive
+// finds AUTOEXEC.BAT old or new, and leaves no temporary file.
+TEST_P(WholeProgram, APowerCutAfterAnyDosCallLeavesTheOldOrTheNewStartUpFile)
+{
+    const std::string before = "@ECHO OFF\r\n" + std::string(2000, 'x') + "\r\nC:\\UTIL\\VRATESET 1234\r\nECHO end\r\n";
+    const std::string after = "@ECHO OFF\r\n" + std::string(2000, 'x') + "\r\nC:\\UTIL\\VRATESET 81a7\r\nECHO end\r\n";
+    const std::string autoexec = drive + "/AUTOEXEC.BAT";
+    int cuts = 0;
+    for (uint64_t k = 1;; ++k) {
+        std::system(("rm -f " + drive + "/*").c_str());
+        write_text_file(autoexec, before);
+        InProcessRun cut = run_in_process(
+            [&](pc::Machine& m) {
+                machine_with("family1", drive)(m);
+                m.dos.power_cut_after = k;
+            },
+            {"800", "3"}, "", GetParam());
+        if (cut.exit_code == 2)
+            break;   // every call of the run has been cut after once
+        ASSERT_EQ(cut.exit_code, -1) << "cut after call " << k;
+        ++cuts;
+        InProcessRun next = run_in_process(machine_with("family1", drive), {"/?"}, "", GetParam());
+        EXPECT_EQ(next.exit_code, 0);
+        std::string now = exists(autoexec) ? read_text_file(autoexec) : "<none>";
+        EXPECT_TRUE(now == before || now == after) << "cut after call " << k << ": " << now.substr(0, 40);
+        EXPECT_FALSE(exists(drive + "/TMP.$$$") || exists(drive + "/T.$$$")) << "cut after call " << k;
+    }
+    EXPECT_GE(cuts, 15);
+    EXPECT_EQ(read_text_file(autoexec), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, WholeProgram, ::testing::Values(Program::NATIVE, Program::COM),
+                         [](const auto& info) { return info.param == Program::NATIVE ? "native" : "com"; });
