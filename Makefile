@@ -3,15 +3,16 @@
 #   make test    install what is missing, build, run every test (also under sanitizers)
 #   make run     build and start vrateset on the default machine (ARGS="800 3" passes arguments)
 #   make bench   the benchmarks of bench/
+#   make dist    build/vrateset-dos.zip, VRATESET.COM packaged for DOS users
 
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 PACKAGES := cmake ninja-build g++ binutils pkg-config libgtest-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev \
             libunicorn-dev console-setup-linux zip unzip \
-            xvfb xdotool x11-apps
+            xvfb xdotool x11-apps bc
 ARGS ?=
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench dist clean
 
 all: build
 
@@ -45,6 +46,9 @@ run: build
 
 bench: build
 	bench/run.sh $(BUILD_DIR)
+
+dist: build
+	tools/make_dist.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -82,3 +82,37 @@ TEST(Com, OutputGoesThroughDosWithDosLineEnds)
     EXPECT_EQ(boot.exit_code, 2);
     EXPECT_NE(boot.err.find("runs:    VRATESET 81a7"), std::string::npos) << boot.err;
 }
+
+TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
+{
+    if (testing_the_dos_program())
+        GTEST_SKIP() << "makes the package itself";
+    std::string build = VRATESET_BINARY;
+    build = build.substr(0, build.rfind('/'));
+    char folder[] = "/tmp/vrateset-dist-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string zip = std::string(folder) + "/vrateset-dos.zip";
+    RunResult made = run_command({"/bin/bash", VRATESET_SOURCE_DIR "/tools/make_dist.sh", build, zip});
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+
+    RunResult names = run_command({"/usr/bin/unzip", "-Z1", zip});
+    EXPECT_EQ(names.out, "APPINFO/\nAPPINFO/VRATESET.LSM\nBIN/\nBIN/VRATESET.COM\nDOC/\nDOC/VRATESET/\n"
+                         "DOC/VRATESET/VRATESET.TXT\n");
+    RunResult program = run_command({"/usr/bin/unzip", "-p", zip, "BIN/VRATESET.COM"});
+    EXPECT_TRUE(program.out == read_text_file(build + "/VRATESET.COM")) << "the built VRATESET.COM";
+    for (const char* text : {"APPINFO/VRATESET.LSM", "DOC/VRATESET/VRATESET.TXT"}) {
+        std::string bytes = run_command({"/usr/bin/unzip", "-p", zip, text}).out;
+        ASSERT_FALSE(bytes.empty()) << text;
+        size_t lone = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+                ++lone;
+        EXPECT_EQ(lone, 0u) << text << ": every line ends in CR LF";
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << text;
+    }
+    std::string lsm = run_command({"/usr/bin/unzip", "-p", zip, "APPINFO/VRATESET.LSM"}).out;
+    for (const char* field : {"Begin3\r\n", "Title:", "Version:", "Description:", "Keywords:", "Author:",
+                              "Copying-policy:", "End\r\n"})
+        EXPECT_NE(lsm.find(field), std::string::npos) << field;
+    std::system((std::string("rm -rf ") + folder).c_str());
+}
