@@ -101,7 +101,7 @@ RunResult run_command(const std::vector<std::string>& command, const std::vector
     add_unless_named("DISPLAY=");
     add_unless_named("WAYLAND_DISPLAY=");
     // In the sanitizer build: what the window system's libraries keep for the process's life.
-    add_unless_named("LSAN_OPTIONS=suppressions=" LEAK_SUPPRESSIONS);
+    add_unless_named("LSAN_OPTIONS=print_suppressions=0:suppressions=" LEAK_SUPPRESSIONS);
     for (char** e = environ; *e != nullptr; ++e)
         add_unless_named(*e);
     std::vector<char*> envp;
