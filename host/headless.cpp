@@ -123,6 +123,8 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
             fail("there is no display to show the selection screen on (DISPLAY and WAYLAND_DISPLAY are not set); "
                  "nothing was written. Run it on an X or Wayland display, or headless with --events=SCRIPT "
                  "(see --help)");
+        if (ran_out != nullptr)
+            ran_out();
         std::fprintf(stderr, "vrateset: the event script ran out while the program waits for input; nothing was written\n");
         std::exit(EXIT_SCRIPT_RAN_OUT);
     }

@@ -38,6 +38,10 @@ public:
 
     size_t delivered() const { return next_; }   // actions delivered so far
 
+    // The script ran out while the program waits: says so and ends the process with exit code
+    // 125 unless this is set (an in-process caller's own ending, which does not come back).
+    void (*ran_out)() = nullptr;
+
 private:
     std::vector<Action> actions_;
     bool no_display_;

@@ -110,14 +110,34 @@ uint16_t cpu_flags()
     return host::machine().interrupts_enabled ? always_set | CPU_INTERRUPT_FLAG : always_set;
 }
 
+// The program's dynamic memory, as on DOS a stretch of its own that it takes from the bottom up
+// and gives back from the top: the one buffer of the save dialog fits many times over.
+namespace {
+alignas(16) uint8_t heap[0x10000];
+uint32_t heap_used = 0;
+}  // namespace
+
 void* mem_alloc(uint16_t bytes)
 {
-    if (bytes > host::machine().free_memory)
+    if (heap_used + bytes > host::machine().free_memory || heap_used + bytes > sizeof heap)
         return nullptr;
-    return std::malloc(bytes);
+    void* block = heap + heap_used;
+    heap_used += bytes;
+    return block;
 }
 
 void mem_free(void* block)
 {
-    std::free(block);
+    uint32_t offset = uint32_t(static_cast<uint8_t*>(block) - heap);
+    if (offset < heap_used)
+        heap_used = offset;   // only the last block goes back; the program has no other
 }
+
+namespace host {
+
+void reset_program_memory()
+{
+    heap_used = 0;
+}
+
+}  // namespace host

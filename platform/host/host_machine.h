@@ -10,4 +10,7 @@ pc::Machine& machine();
 // Makes the platform calls reach `m` (tests attach a machine of their own).
 void attach(pc::Machine* m);
 
+// Gives back all the program's dynamic memory (before the program starts again in-process).
+void reset_program_memory();
+
 }  // namespace host

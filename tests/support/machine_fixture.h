@@ -30,5 +30,4 @@ private:
     std::string temp_drive_;
 };
 
-// Restores every global of the program to its load-time value.
-void reset_program_globals();
+#include "tests/support/program_globals.h"
