@@ -4,20 +4,24 @@
 #   make run     build and start vrateset on the default machine (ARGS="800 3" passes arguments)
 #   make bench   the benchmarks of bench/
 #   make dist    build/vrateset-dos.zip, VRATESET.COM packaged for DOS users
+#   make fuzz    each fuzz target for FUZZ_SECONDS (default 60) with clang's libFuzzer
 
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 PACKAGES := cmake ninja-build g++ binutils pkg-config libgtest-dev libsdl2-dev libx11-dev libpng-dev zlib1g-dev \
             libunicorn-dev console-setup-linux zip unzip \
             xvfb xdotool x11-apps bc
 ARGS ?=
 
-.PHONY: all deps build test run bench dist clean
+.PHONY: all deps deps-fuzz build test run bench dist fuzz clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+deps deps-fuzz:
+	@missing=""; for p in $(if $(filter deps-fuzz,$@),$(PACKAGES) $(FUZZ_PACKAGES),$(PACKAGES)); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -50,5 +54,12 @@ bench: build
 dist: build
 	tools/make_dist.sh $(BUILD_DIR)
 
+$(FUZZ_DIR)/build.ninja:
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRATESET_FUZZ=ON
+
+fuzz: deps-fuzz $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR)
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -84,11 +84,26 @@ static uint16_t ProgramNameEnd(const char* string, uint16_t length)
     return uint16_t(start + len);
 }
 
+// Characters of "%x" for `word`.
+static uint16_t HexLength(uint16_t word)
+{
+    uint16_t digits = 1;
+    while (word >= 16) {
+        word = uint16_t(word >> 4);
+        ++digits;
+    }
+    return digits;
+}
+
 // Reads AUTOEXEC.BAT from `fptr` and, when `tmp` is not 0, writes it there with every program
 // line holding `word`. Returns 1 when a line has to change for that; `flag` becomes 1 when
-// any line is the program's. A line longer than a piece comes in several; only its first
-// piece can make it the program's line, and the rest goes with that line: copied with it,
-// dropped with it when it is rewritten.
+// any line is the program's.
+//
+// A line is judged as DOS runs it: COMMAND.COM takes the first 127 characters of a batch line,
+// which are the first piece read. A longer line comes in several pieces; the rest goes with its
+// line: copied with it, dropped with it when it is rewritten. A line is the program's only when
+// its name, a blank and the word fit in that first piece (else no rewrite could ever make it
+// run with the word); it holds the word when its first piece does.
 static uint16_t UpdateLines(TextFile* fptr, TextFile* tmp, uint16_t word, uint16_t* flag)
 {
     uint16_t changed = 0;
@@ -106,14 +121,14 @@ static uint16_t UpdateLines(TextFile* fptr, TextFile* tmp, uint16_t word, uint16
         }
         dropping = false;
         uint16_t name_end = ProgramNameEnd(string, str_len(string));
-        if (name_end == 0) {
+        if (name_end == 0 || name_end + 1 + HexLength(word) > LINE_SIZE - 1) {
             if (tmp != 0)
                 text_write(tmp, string, length);
             continue;
         }
         *flag = 1;
         const char* stvalue = string[name_end] == ' ' ? string + name_end + 1 : string + name_end;
-        if (!fptr->continues && HoldsWord(stvalue, word)) {
+        if (HoldsWord(stvalue, word)) {
             if (tmp != 0)
                 text_write(tmp, string, length);
             continue;

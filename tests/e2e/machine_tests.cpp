@@ -128,6 +128,32 @@ TEST(Machine, BootPowerCyclesAndReplaysTheSavedLine)
     EXPECT_EQ((m.refresh_word() >> 7) & 7, 3);
 }
 
+TEST(Machine, AMachineWithoutAPowerOnFileKeepsItsChipOverAPowerCycle)
+{
+    // Made by hand: only the chip's registers now. A power cycle keeps the chip's identity.
+    TempMachine m;
+    ASSERT_EQ(m.run({"800", "3"}).exit_code, 2);
+    unlink((m.dir() + "/power-on").c_str());
+    RunResult r = run_vrateset({m.option(), "--boot"});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    pc::RegisterImage chip = m.chip();
+    EXPECT_EQ(chip[0x30], 0xe1);
+    EXPECT_EQ(chip[0x2e], 0x11);
+    EXPECT_EQ(chip[0x2f], 0x40);
+    EXPECT_EQ(m.run({"/?"}).exit_code, 0) << "still a Q7 chip";
+}
+
+TEST(Machine, AProgramInAFolderWithADotKeepsItsOwnLine)
+{
+    // C:\UTIL.V2\VRATESET: the name is what follows the last backslash, not what precedes the
+    // first dot, so the boot line is the program's line and no other is added.
+    TempMachine m;
+    m.set_autoexec("@ECHO OFF\r\nC:\\UTIL.V2\\VRATESET 5a3c\r\n");
+    RunResult r = run_vrateset({m.option(), "--boot"});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL.V2\\VRATESET 5a37\r\n");
+}
+
 TEST(Machine, BootWithoutTheLineLeavesThePowerOnValues)
 {
     TempMachine m;

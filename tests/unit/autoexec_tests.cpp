@@ -150,18 +150,28 @@ TEST_F(AutoexecTest, ALineIsAWholeLineHoweverLong)
     const std::string exact = std::string(127, 'R') + "\r\n";   // a piece, then only its line end
     EXPECT_EQ(update(exact + "VRATESET 1\r\n"), exact + "VRATESET 3a5c\r\n");
 
-    // A program line longer than a piece is rewritten whole: what followed the word goes.
+    // A program line is judged by its first 127 characters, as COMMAND.COM runs it. One that
+    // needs the word is rewritten whole: what followed the word goes. One that holds it stays.
     struct Case {
-        std::string line, after;
+        std::string line, after;   // after == "": unchanged
     };
+    const std::string front = "C:\\" + std::string(100, 'D') + "\\";   // a long path, 103 characters
     const Case cases[] = {
         {"C:\\UTIL\\VRATESET 5a3c " + std::string(200, 'x') + "\r\n", "C:\\UTIL\\VRATESET 3a5c\r\n"},
-        {"VRATESET 3a5c" + std::string(150, ' ') + "ECHO\r\n", "VRATESET 3a5c\r\n"},
-        {"VRATESET 3a5c" + std::string(150, ' ') + "\r\n", "VRATESET 3a5c\r\n"},
+        {front + "VRATESET 5a3c" + std::string(200, ' ') + "\r\n", front + "VRATESET 3a5c\r\n"},
+        {"VRATESET 3a5c" + std::string(150, ' ') + "ECHO\r\n", ""},
+        {"VRATESET 3a5c" + std::string(150, ' ') + "\r\n", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(update("@ECHO OFF\r\n" + c.line + "ECHO end\r\n"), "@ECHO OFF\r\n" + c.after + "ECHO end\r\n")
+        EXPECT_EQ(update("@ECHO OFF\r\n" + c.line + "ECHO end\r\n"),
+                  "@ECHO OFF\r\n" + (c.after.empty() ? c.line : c.after) + "ECHO end\r\n")
             << c.line.size();
+
+    // A name that ends so far in that the word could never follow it within 127 characters:
+    // DOS could not run that line with the word, so it is not taken for the program's line.
+    const std::string too_far = "C:\\" + std::string(111, 'D') + "\\VRATESET 1234\r\n";   // the name ends at 123
+    EXPECT_EQ(update(too_far), too_far + "\r\nVRATESET 3a5c");
+    EXPECT_EQ(update(too_far + "\r\nVRATESET 3a5c"), too_far + "\r\nVRATESET 3a5c") << "and it stays so";
 }
 
 TEST_F(AutoexecTest, AFileThatHoldsTheWordIsNotWrittenAtAll)

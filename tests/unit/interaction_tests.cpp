@@ -75,7 +75,8 @@ TEST_F(InteractionTest, ClickOnTheSelectedRateOnlyBeeps)
 TEST_F(InteractionTest, CrossedOutButtonsAndThe1600x1200ColumnIgnoreClicks)
 {
     auto planes = machine.vga.planes;
-    EXPECT_EQ(run_loop(grid(0, 1) + "; " + grid(5, 5) + "; " + grid(5, 0) + "; key esc; " + NO), 0);
+    // The offered 1600x1200 rate twice: with a hit box, the second click would beep.
+    EXPECT_EQ(run_loop(grid(0, 1) + "; " + grid(5, 5) + "; " + grid(5, 5) + "; " + grid(5, 0) + "; key esc; " + NO), 0);
     EXPECT_TRUE(machine.speaker.tones.empty());
     EXPECT_EQ(ButtonState[1][0], 2);
     EXPECT_EQ(machine.vga.planes, planes);

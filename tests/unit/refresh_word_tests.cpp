@@ -40,6 +40,41 @@ TEST_P(RefreshWordTest, ReadSplitsTheWordIntoFieldsInPlace)
     EXPECT_EQ(trace(), (Trace{"out 3d4 52", "in 3d5 a7", "out 3d4 " + high(), "in 3d5 3c"}));
 }
 
+TEST_P(RefreshWordTest, EveryCodeInEveryFieldSplitsAndComposesInPlace)
+{
+    struct Field {
+        const char* name;
+        int shift;
+        uint16_t* set;
+        uint16_t* selected;
+    };
+    const Field fields[] = {{"640", 4, &Set640, &i640}, {"800", 7, &Set800, &i800}, {"1024", 10, &Set1024, &i1024},
+                            {"1280", 13, &Set1280, &i1280}};
+    for (const Field& f : fields) {
+        for (uint16_t code = 0; code < 8; ++code) {
+            uint16_t word = uint16_t(code << f.shift | 0x0005);
+            set_register(0x52, uint8_t(word));
+            set_register(SecondReg, uint8_t(word >> 8));
+            ReadReg52();
+            EXPECT_EQ(R525b, word) << f.name << " code " << code;
+            for (const Field& g : fields)
+                EXPECT_EQ(*g.set, &g == &f ? code << f.shift : 0) << f.name << " code " << code << ": " << g.name;
+
+            // Composed back from codes (rate index 7 has no translation: each field keeps its code).
+            for (const Field& g : fields) {
+                *g.set = uint16_t(*g.set >> g.shift);
+                *g.selected = uint16_t(7 << g.shift);
+            }
+            set_register(0x52, 0x05);
+            set_register(SecondReg, 0x00);
+            Write525b();
+            EXPECT_EQ(R525b, word) << f.name << " code " << code << " composed";
+            EXPECT_EQ(reg(0x52), uint8_t(word)) << f.name << " code " << code;
+            EXPECT_EQ(reg(SecondReg), uint8_t(word >> 8)) << f.name << " code " << code;
+        }
+    }
+}
+
 TEST_P(RefreshWordTest, UpdateKeepsTheChipsLowNibbleAndTakesTheRestFromTheWord)
 {
     struct Case {

@@ -45,7 +45,7 @@ TEST_F(ScreenTest, FrameTitleLegendAndExit)
 TEST_F(ScreenTest, LabelsAndHeadingsFollowTheFamily)
 {
     const char* headings[] = {" 640x480", " 800x600", "1024x768", "1280x1024", "1152x864 ", "1600x1200"};
-    for (const char* chip : {"family0-c0", "family1", "family2"}) {
+    for (const char* chip : {"family0-c0", "family1", "family2", "family3", "family4"}) {
         reset_program_globals();
         start(chip);
         const char* const* labels = ChipID == 0 ? (const char* const[]){"56Hz", "60Hz", "70Hz", "72Hz", "75Hz", "Int."}
@@ -59,10 +59,13 @@ TEST_F(ScreenTest, LabelsAndHeadingsFollowTheFamily)
             EXPECT_EQ(at(59 + 90 * c, 119), YELLOW);
             expect_text(60 + 90 * c, 128, headings[c], BLACK);
         }
-        if (ChipID == 2)
+        if (ChipID == 2) {
             expect_text(170, 363, "56Hz", BLACK);
-        else
-            EXPECT_EQ(at(170 + 1, 363 + 1), CYAN) << chip;
+        } else {   // no extra label: the page shows through where it would be
+            for (int y = 363; y < 371; ++y)
+                for (int x = 170; x < 202; ++x)
+                    EXPECT_EQ(at(x, y), CYAN) << chip << " at " << x << "," << y;
+        }
     }
 }
 

@@ -86,6 +86,29 @@ TEST_F(TextRenderTest, GlyphsPaintOnlyTheirSetPixelsAtTheirScale)
     EXPECT_EQ(count(14), 4 * yellow);
 }
 
+TEST_F(TextRenderTest, EachHeightDrawsFromItsOwnTable)
+{
+    // The three tables differ in every glyph here: a glyph from the wrong table shows.
+    struct Case {
+        int16_t height;
+        const uint8_t* table;
+    };
+    for (Case c : {Case{8, pc::BIOS_FONT_8X8}, Case{14, pc::BIOS_FONT_8X14}, Case{16, pc::BIOS_FONT_8X16}}) {
+        _setvideomode(_VRES16COLOR);
+        dsp_str(40, 40, "Rg", 12, 1, c.height);
+        int painted = 0;
+        for (int i = 0; i < 2; ++i)
+            for (int r = 0; r < c.height; ++r)
+                for (int col = 0; col < 8; ++col) {
+                    bool set = c.table[uint8_t("Rg"[i]) * c.height + r] & (0x80 >> col);
+                    painted += set;
+                    EXPECT_EQ(machine.vga.pixel(40 + 8 * i + col, 40 + r) == 12, set)
+                        << "height " << c.height << ", '" << "Rg"[i] << "' row " << r;
+                }
+        EXPECT_EQ(count(12), painted) << "height " << c.height;
+    }
+}
+
 TEST_F(TextRenderTest, DrawingTwiceOffsetGivesAShadow)
 {
     dsp_str(51, 51, "I", 0 + 1, 1, 8);

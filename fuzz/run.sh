@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# make fuzz: each fuzz target with libFuzzer for FUZZ_SECONDS (default 60), growing its corpus
+# in fuzz/corpus/TARGET. A finding is kept as fuzz/findings/TARGET-*; once it is mended, move it
+# into the corpus, where make test replays it for good.
+#   fuzz/run.sh BUILD_DIR [SECONDS]
+set -uo pipefail
+build=${1:-build-fuzz}
+seconds=${2:-${FUZZ_SECONDS:-60}}
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$here/findings"
+status=0
+printf '%-14s %12s %10s %8s  %s\n' target executions exec/s corpus findings
+for target in autoexec command_line machine_dir events; do
+  corpus="$here/corpus/$target"
+  mkdir -p "$corpus"
+  log=$(mktemp)
+  "$build/${target}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 \
+    -artifact_prefix="$here/findings/$target-" "$corpus" >"$log" 2>&1
+  code=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
+  files=$(ls "$corpus" | wc -l)
+  found=$(ls "$here/findings" | grep -c "^$target-" || true)
+  printf '%-14s %12s %10s %8s  %s\n' "$target" "${runs:-?}" "${speed:-?}" "$files" "$found"
+  if [ "$code" -ne 0 ]; then
+    status=1
+    grep -E "finding:|ERROR|SUMMARY" "$log" | head -5
+  fi
+  rm -f "$log"
+done
+exit $status
