@@ -5,6 +5,7 @@
 #   make bench   the benchmarks of bench/
 #   make dist    build/vrateset-dos.zip, VRATESET.COM packaged for DOS users
 #   make fuzz    each fuzz target for FUZZ_SECONDS (default 60) with clang's libFuzzer
+#   make stress  the kill and load tests eight times over, against both programs
 
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
@@ -16,7 +17,7 @@ PACKAGES := cmake ninja-build g++ binutils pkg-config libgtest-dev libsdl2-dev l
             xvfb xdotool x11-apps bc
 ARGS ?=
 
-.PHONY: all deps deps-fuzz build test run bench dist fuzz clean
+.PHONY: all deps deps-fuzz build test run bench dist fuzz stress clean
 
 all: build
 
@@ -53,6 +54,9 @@ bench: build
 
 dist: build
 	tools/make_dist.sh $(BUILD_DIR)
+
+stress: build
+	cd $(BUILD_DIR) && STRESS_SCALE=8 ctest --output-on-failure -R Stress
 
 $(FUZZ_DIR)/build.ninja:
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRATESET_FUZZ=ON

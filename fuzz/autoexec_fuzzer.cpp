@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (c <= 0x20 || c == 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr)
             return 0;
     name = upper(name);
+    if (name == "REM")
+        return 0;   // COMMAND.COM's comment: a program of that name never runs from a batch line
     std::string before(reinterpret_cast<const char*>(data + 3 + name_length), size - 3 - name_length);
 
     std::string drive = fuzz::fresh_drive();

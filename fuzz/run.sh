@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make fuzz: each fuzz target with libFuzzer for FUZZ_SECONDS (default 60), growing its corpus
-# in fuzz/corpus/TARGET. A finding is kept as fuzz/findings/TARGET-*; once it is mended, move it
-# into the corpus, where make test replays it for good.
+# in fuzz/corpus/TARGET (merged down to the inputs that add coverage). A finding is kept as
+# fuzz/findings/TARGET-*; once it is mended, move it to fuzz/regressions/TARGET/, where make test
+# replays it for good.
 #   fuzz/run.sh BUILD_DIR [SECONDS]
 set -uo pipefail
 build=${1:-build-fuzz}
@@ -9,7 +10,7 @@ seconds=${2:-${FUZZ_SECONDS:-60}}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$here/findings"
 status=0
-printf '%-14s %12s %10s %8s  %s\n' target executions exec/s corpus findings
+printf '%-14s %12s %10s %8s  %s\n' target executions exec/s corpus findings   # corpus: before the merge
 for target in autoexec command_line machine_dir events; do
   corpus="$here/corpus/$target"
   mkdir -p "$corpus"
@@ -27,5 +28,12 @@ for target in autoexec command_line machine_dir events; do
     grep -E "finding:|ERROR|SUMMARY" "$log" | head -5
   fi
   rm -f "$log"
+  # Keep the corpus small: only inputs that reach coverage no other input reaches.
+  merged=$(mktemp -d)
+  if "$build/${target}_fuzzer" -merge=1 "$merged" "$corpus" >/dev/null 2>&1; then
+    rm -f "$corpus"/*
+    cp "$merged"/* "$corpus"/ 2>/dev/null || true
+  fi
+  rm -rf "$merged"
 done
 exit $status

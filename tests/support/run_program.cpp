@@ -150,6 +150,31 @@ RunResult run_command(const std::vector<std::string>& command, const std::vector
     return result;
 }
 
+pid_t start_vrateset(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = {VRATESET_BINARY};
+    if (testing_the_dos_program())
+        words.push_back("--com");
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        setenv("DISPLAY", "", 1);
+        setenv("WAYLAND_DISPLAY", "", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 TempMachine::TempMachine(const std::string& chip)
 {
     char name[] = "/tmp/vrateset-machine-XXXXXX";

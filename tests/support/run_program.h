@@ -1,6 +1,8 @@
 // Runs the built program as a user would and collects what it did.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ bool testing_the_dos_program();
 // Runs the program with `args` (host options and DOS arguments).
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                        long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS);
+
+// Starts the program with `args` and returns without waiting; its output goes nowhere.
+pid_t start_vrateset(const std::vector<std::string>& args);
 
 // A machine directory in a fresh temporary folder, removed again on destruction.
 class TempMachine {
