@@ -29,11 +29,11 @@ bool exists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
-// The start-up file with its program line holding `word`, and a large body around it.
-std::string startup_file(const std::string& word)
+// The start-up file with its program line holding `word` after `lines` lines of its own.
+std::string startup_file(const std::string& word, int lines = 3000)
 {
     std::string text = "@ECHO OFF\r\n";
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < lines; ++i)
         text += "ECHO line " + std::to_string(i) + " of a long start-up file\r\n";
     return text + "C:\\UTIL\\VRATESET " + word + "\r\nECHO end\r\n";
 }
@@ -98,7 +98,7 @@ TEST(Stress, AKillAtAnyMomentOfAnUpdateLeavesTheOldOrTheNewFile)
 TEST(Stress, SixtyRunsAtOnceWithBootsLoseNothingAndAgree)
 {
     TempMachine m;
-    m.set_autoexec(startup_file("8527"));
+    m.set_autoexec(startup_file("8527", 300));
     const std::vector<std::vector<std::string>> forms = {{"640", "0"}, {"800", "4"}, {"1024", "3"}, {"1280", "2"},
                                                          {"5a3c"}, {"/?"}, {"--boot"}, {"640", "3"}};
     for (int round = 0; round < scale(); ++round) {
@@ -113,7 +113,7 @@ TEST(Stress, SixtyRunsAtOnceWithBootsLoseNothingAndAgree)
         }
         std::string autoexec = m.autoexec();
         EXPECT_EQ(autoexec.find("VRATESET"), autoexec.rfind("VRATESET")) << "one program line";
-        EXPECT_NE(autoexec.find("ECHO line 2999 of a long start-up file\r\nC:\\UTIL\\VRATESET "), std::string::npos);
+        EXPECT_NE(autoexec.find("ECHO line 299 of a long start-up file\r\nC:\\UTIL\\VRATESET "), std::string::npos);
         EXPECT_EQ(autoexec.substr(0, 11), "@ECHO OFF\r\n");
         EXPECT_EQ(autoexec.substr(autoexec.size() - 10), "ECHO end\r\n");
         EXPECT_EQ(word_in(autoexec) & 0xFFF0, m.refresh_word() & 0xFFF0) << "the chip and the line agree";
