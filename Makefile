@@ -44,7 +44,7 @@ test: deps $(BUILD_DIR)/build.ninja $(SANITIZE_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2
 	cmake --build $(SANITIZE_DIR)
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2 -E Stress   # the kill and load runs: once is enough
 
 run: build
 	@tools/run.sh $(BUILD_DIR) $(ARGS)
@@ -56,7 +56,8 @@ dist: build
 	tools/make_dist.sh $(BUILD_DIR)
 
 stress: build
-	cd $(BUILD_DIR) && STRESS_SCALE=8 ctest --output-on-failure -R Stress
+	cd $(BUILD_DIR) && STRESS_SCALE=8 ctest --output-on-failure --verbose -R Stress > stress.log; status=$$?; \
+	  grep -E "kills in|Test #|tests passed|Failure" stress.log; exit $$status
 
 $(FUZZ_DIR)/build.ninja:
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRATESET_FUZZ=ON

@@ -218,6 +218,40 @@ std::vector<std::string> window_environment(const VirtualDisplay& screen)
     return {"DISPLAY=" + screen.name, "SDL_AUDIODRIVER=dummy"};
 }
 
+// The program on a machine, showing its window on `screen`, in a thread of its own.
+class ProgramInWindow {
+public:
+    ProgramInWindow(VirtualDisplay& screen, const TempMachine& m, const std::vector<std::string>& env)
+        : screen_(screen), thread_([this, &m, env] {
+              result_ = m.run({}, env);
+              ended_ = true;
+          })
+    {
+    }
+    ~ProgramInWindow()
+    {
+        if (thread_.joinable())
+            finish(0);
+    }
+    // Waits up to `seconds` for the program to end; a program that still waits then loses its
+    // display, which ends it. What the run gave.
+    RunResult finish(int seconds)
+    {
+        for (int i = 0; i < seconds * 10 && !ended_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended_)
+            screen_.stop();
+        thread_.join();
+        return result_;
+    }
+
+private:
+    VirtualDisplay& screen_;
+    RunResult result_;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;
+};
+
 }  // namespace
 
 TEST(Screen, APersonClicksInTheWindow)
@@ -227,19 +261,11 @@ TEST(Screen, APersonClicksInTheWindow)
     VirtualDisplay screen;
     ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
     TempMachine m;
-    RunResult r;
-    std::atomic<bool> ended{false};
-    std::thread program([&] {
-        r = m.run({}, window_environment(screen));
-        ended = true;
-    });
+    ProgramInWindow program(screen, m, window_environment(screen));
     std::string window = screen.window();
     std::string geometry = command_output(screen.x + "xdotool getwindowgeometry --shell " + window);
-    if (window.empty() || geometry.find("X=") == std::string::npos || geometry.find("Y=") == std::string::npos) {
-        screen.stop();
-        program.join();
-        FAIL() << "no window; the program said: " << r.err;
-    }
+    if (window.empty() || geometry.find("X=") == std::string::npos || geometry.find("Y=") == std::string::npos)
+        FAIL() << "no window; the program said: " << program.finish(0).err;
     int left = 0, top = 0;
     std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &left);
     std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &top);
@@ -260,11 +286,7 @@ TEST(Screen, APersonClicksInTheWindow)
     move(20, 20, " click 1");    // Exit: the dialog after a pause of up to a second
     EXPECT_TRUE(screen.wait_for_pixel(left + 300, top + 215, WHITE)) << "the dialog";
     move(210, 250, " click 1");  // Yes
-    for (int i = 0; i < 200 && !ended; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!ended)
-        screen.stop();   // the program still waits: taking its display away ends it
-    program.join();
+    RunResult r = program.finish(20);
 
     EXPECT_EQ(r.exit_code, 2) << r.err;
     EXPECT_EQ(r.out, SET);
@@ -279,12 +301,11 @@ TEST(Screen, LosingTheWindowEndsTheRunWithoutWritingAnything)
     ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
     TempMachine m;
     std::string chip = m.chip_file(), autoexec = m.autoexec();
-    RunResult r;
-    std::thread program([&] { r = m.run({}, window_environment(screen)); });
+    ProgramInWindow program(screen, m, window_environment(screen));
     std::string window = screen.window();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::system((screen.x + "xdotool mousemove 100 100 click 1 windowkill " + window).c_str());
-    program.join();
+    RunResult r = program.finish(20);
     EXPECT_EQ(r.exit_code, 130);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("vrateset: the connection to the display was lost; nothing was written\n"), std::string::npos)
@@ -301,12 +322,11 @@ TEST(Screen, AWindowClosedUnderTheProgramEndsTheRunWithOneLine)
     ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
     TempMachine m;
     std::string chip = m.chip_file();
-    RunResult r;
-    std::thread program([&] { r = m.run({}, window_environment(screen)); });
+    ProgramInWindow program(screen, m, window_environment(screen));
     std::string window = screen.window();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::system((screen.x + "xdotool windowclose " + window).c_str());   // destroyed, as a window manager may
-    program.join();
+    RunResult r = program.finish(20);
     EXPECT_EQ(r.exit_code, 130);
     EXPECT_EQ(r.err, "vrateset: the window was closed; nothing was written\n") << "no X error report";
     EXPECT_EQ(m.chip_file(), chip);
@@ -321,13 +341,8 @@ TEST(Screen, WithoutASoundDeviceTheSpeakerIsSilentAndSaysSoOnce)
     VirtualDisplay screen;
     ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
     TempMachine m;
-    RunResult r;
-    std::atomic<bool> ended{false};
     // The sound library as the system has it, without a sound device.
-    std::thread program([&] {
-        r = m.run({}, {"DISPLAY=" + screen.name});
-        ended = true;
-    });
+    ProgramInWindow program(screen, m, {"DISPLAY=" + screen.name});
     std::string window = screen.window();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Two clicks on the rate already selected (640x480, row 3): two beeps.
@@ -338,11 +353,7 @@ TEST(Screen, WithoutASoundDeviceTheSpeakerIsSilentAndSaysSoOnce)
     std::system((screen.x + "xdotool mousemove --window " + window + " 20 20 click 1").c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // the pause before the dialog
     std::system((screen.x + "xdotool mousemove --window " + window + " 310 250 click 1").c_str());   // No
-    for (int i = 0; i < 100 && !ended; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!ended)
-        screen.stop();
-    program.join();
+    RunResult r = program.finish(10);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << "the sound library's own reports: " << r.err;
     const std::string silent = "vrateset: the speaker is silent";
