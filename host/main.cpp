@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,6 @@
 namespace {
 
 const char PROGRAM_NAME[] = "VRATESET";
-
 
 pc::Machine the_machine;
 host::MachineDir machine_dir;

@@ -173,7 +173,7 @@ TEST(Hostile, ARunThatWaitsForAnotherSaysSoOnce)
     int lock = open((m.dir() + "/lock").c_str(), O_RDWR);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
     auto run = std::async(std::launch::async, [&] { return m.run({"/?"}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // time to start and find the lock taken
     flock(lock, LOCK_UN);
     close(lock);
     RunResult r = run.get();
