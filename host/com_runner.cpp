@@ -16,6 +16,7 @@ namespace {
 const uint32_t VIDEO_WINDOW = 0xA0000, VIDEO_WINDOW_SIZE = 0x10000;
 const uint32_t TEXT_WINDOW = 0xB0000, ROM = 0xC0000, MEMORY_TOP = 0x100000;
 const uint64_t CHUNK = 50000000;   // instructions the CPU runs between looks at its progress
+const uint64_t MOST_UNANSWERED = 100000;
 const uint16_t COM_START = 0x100;
 const uint16_t PSP_MEMORY_TOP = 0x02, PSP_ENVIRONMENT = 0x2C, PSP_FCB1 = 0x5C, PSP_FCB2 = 0x6C,
                PSP_TAIL_LENGTH = 0x80, PSP_TAIL = 0x81;
@@ -27,7 +28,8 @@ struct Run {
     pc::Machine* machine = nullptr;
     uc_engine* uc = nullptr;
     host::ComCounts* counts = nullptr;
-    uint64_t progress = 0;   // interrupts, port and video accesses so far
+    uint64_t progress = 0;   // calls a service answered so far: a program that makes none runs away
+    uint64_t unanswered = 0;  // interrupts nothing answered since the last that a service did
     std::string ran_away;    // why the run was stopped
 };
 
@@ -54,9 +56,16 @@ std::string where(uc_engine* uc)
 void on_interrupt(uc_engine* uc, uint32_t number, void* user)
 {
     Run& run = *static_cast<Run*>(user);
-    ++run.progress;
     if (run.counts != nullptr)
         ++run.counts->interrupts;
+    if (run.machine->serves(uint8_t(number))) {
+        ++run.progress;   // work done by a service
+        run.unanswered = 0;
+    } else if (++run.unanswered > MOST_UNANSWERED) {   // single steps, breakpoints, stray vectors
+        run.ran_away = "interrupts that nothing answers, now at " + where(uc);
+        uc_emu_stop(uc);
+        return;
+    }
     if (number == DIVIDE_ERROR) {   // raised by DIV itself: CS:IP is the instruction
         run.ran_away = "a division by zero at " + where(uc);
         uc_emu_stop(uc);
@@ -98,7 +107,6 @@ uint32_t on_in(uc_engine*, uint32_t port, int size, void* user)
     uint32_t value = 0;
     for (int i = 0; i < size; ++i)
         value |= uint32_t(run.machine->port_in(uint16_t(port + i))) << (8 * i);
-    run.progress += size;
     if (run.counts != nullptr)
         run.counts->port_accesses += uint64_t(size);
     return value;
@@ -109,7 +117,6 @@ void on_out(uc_engine*, uint32_t port, int size, uint32_t value, void* user)
     Run& run = *static_cast<Run*>(user);
     for (int i = 0; i < size; ++i)
         run.machine->port_out(uint16_t(port + i), uint8_t(value >> (8 * i)));
-    run.progress += size;
     if (run.counts != nullptr)
         run.counts->port_accesses += uint64_t(size);
 }
@@ -120,7 +127,6 @@ uint64_t on_video_read(uc_engine*, uint64_t offset, unsigned size, void* user)
     uint64_t value = 0;
     for (unsigned i = 0; i < size; ++i)
         value |= uint64_t(run.machine->vga.read_memory(uint16_t(offset + i))) << (8 * i);
-    run.progress += size;
     if (run.counts != nullptr)
         run.counts->video_accesses += size;
     return value;
@@ -131,7 +137,6 @@ void on_video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, 
     Run& run = *static_cast<Run*>(user);
     for (unsigned i = 0; i < size; ++i)
         run.machine->vga.write_memory(uint16_t(offset + i), uint8_t(value >> (8 * i)));
-    run.progress += size;
     if (run.counts != nullptr)
         run.counts->video_accesses += size;
 }
@@ -194,7 +199,7 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const uint8_t* image, size
                                 const char* tail_text, host::ComCounts* counts, char* message, size_t message_size)
 {
     using namespace host;
-    const size_t MOST = 0x10000 - COM_START - 2;   // the image, and a word of stack at the top
+    const size_t MOST = 0x10000 - COM_START - 2;   // the image, and a word of stack at the top (COM_MOST_BYTES)
     std::string tail = std::string(tail_text).substr(0, COMMAND_TAIL_MAX);
     if (size == 0 || size > MOST)
         return refuse(message, message_size, EXIT_HOST_ERROR,
@@ -264,11 +269,11 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const uint8_t* image, size
             break;
         }
         if (run.progress == before) {
-            run.ran_away = "it ran 50 million instructions without touching the machine, now at " + where(uc);
+            run.ran_away = "50 million instructions without a call to DOS, the BIOS or the mouse, now at " + where(uc);
             break;
         }
     }
     uc_close(uc);
     return refuse(message, message_size, EXIT_PROGRAM_RAN_AWAY,
-                  "the DOS program ran away (" + run.ran_away + "); the machine's state was not kept");
+                  "the DOS program ran away (" + run.ran_away + "); the chip's registers were not kept");
 }

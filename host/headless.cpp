@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
@@ -21,6 +23,9 @@ namespace {
 // waiting for something else (a key while the dialog is open, say).
 const unsigned POLLS_BEFORE_MOVING_ON = 1000;
 const uint64_t POLL_US = 1000;   // virtual time one poll takes
+// Virtual time without an action after which the script counts as run out (a real person would
+// have done something by then).
+const uint64_t MOST_WAITING_US = 600000000;
 
 std::string trim(const std::string& s)
 {
@@ -92,17 +97,26 @@ bool parse_event_script(const std::string& script, std::vector<Action>& actions,
     return true;
 }
 
-bool check_shot_files(const std::vector<Action>& actions, std::string& error)
+bool check_shot_files(const std::vector<Action>& actions, const std::string& machine_dir, std::string& error)
 {
+    char machine[PATH_MAX];
+    bool machine_exists = realpath(machine_dir.c_str(), machine) != nullptr;
     for (const Action& action : actions) {
         if (action.kind != Action::SHOT)
             continue;
         size_t slash = action.file.rfind('/');
         std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : action.file.substr(0, slash));
         struct stat st;
+        char real[PATH_MAX];
         if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(folder.c_str(), W_OK) != 0 ||
+            realpath(folder.c_str(), real) == nullptr ||
             (stat(action.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
             error = "shot " + quote(action.file, 200) + ": no writable file can be made there";
+            return false;
+        }
+        std::string inside = std::string(real) + "/";
+        if (machine_exists && inside.compare(0, std::strlen(machine) + 1, std::string(machine) + "/") == 0) {
+            error = "shot " + quote(action.file, 200) + ": that is in the machine directory, which holds only the machine";
             return false;
         }
     }
@@ -117,19 +131,13 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
     if (!taken && idle_polls_ < POLLS_BEFORE_MOVING_ON)
         return;
     if (next_ == actions_.size()) {
-        if (idle_polls_ < POLLS_BEFORE_MOVING_ON)
-            return;
-        if (no_display_)
-            fail("there is no display to show the selection screen on (DISPLAY and WAYLAND_DISPLAY are not set); "
-                 "nothing was written. Run it on an X or Wayland display, or headless with --events=SCRIPT "
-                 "(see --help)");
-        if (ran_out != nullptr)
-            ran_out();
-        std::fprintf(stderr, "vrateset: the event script ran out while the program waits for input; nothing was written\n");
-        std::exit(EXIT_SCRIPT_RAN_OUT);
+        if (idle_polls_ >= POLLS_BEFORE_MOVING_ON)
+            end_of_script();
+        return;
     }
     const Action& action = actions_[next_++];
     idle_polls_ = 0;
+    last_action_us_ = machine.virtual_us;
     switch (action.kind) {
     case Action::CLICK:
         machine.mouse.press_left(action.x, action.y);
@@ -148,6 +156,18 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
     }
 }
 
+void HeadlessFrontEnd::end_of_script()
+{
+    if (no_display_)
+        fail("there is no display to show the selection screen on (DISPLAY and WAYLAND_DISPLAY are not set); "
+             "the program changed nothing. Run it on an X or Wayland display, or headless with --events=SCRIPT "
+             "(see --help)");
+    if (ran_out != nullptr)
+        ran_out();
+    std::fprintf(stderr, "vrateset: the event script ran out while the program waits; the program changed nothing\n");
+    std::exit(EXIT_SCRIPT_RAN_OUT);
+}
+
 uint32_t HeadlessFrontEnd::time_of_day(pc::Machine& machine)
 {
     if (!started_) {
@@ -155,6 +175,9 @@ uint32_t HeadlessFrontEnd::time_of_day(pc::Machine& machine)
         started_ = true;
     }
     machine.virtual_us += POLL_US;
+    // A program that only watches the clock waits too: for ever, when it waits for nothing else.
+    if (machine.virtual_us - last_action_us_ > MOST_WAITING_US)
+        end_of_script();
     return start_seconds_ + static_cast<uint32_t>(machine.virtual_us / 1000000);
 }
 

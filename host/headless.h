@@ -21,8 +21,9 @@ struct Action {
 bool parse_event_script(const std::string& script, std::vector<Action>& actions, std::string& error);
 
 // False with `error` set when a shot's file could not be written (its folder is missing or not
-// writable): found before the run, not when the shot is taken.
-bool check_shot_files(const std::vector<Action>& actions, std::string& error);
+// writable) or would be in the machine directory `machine_dir`: found before the run, not when
+// the shot is taken.
+bool check_shot_files(const std::vector<Action>& actions, const std::string& machine_dir, std::string& error);
 
 class HeadlessFrontEnd : public pc::FrontEnd {
 public:
@@ -47,8 +48,11 @@ private:
     bool no_display_;
     size_t next_ = 0;
     unsigned idle_polls_ = 0;   // polls that found nothing since the last delivery
+    uint64_t last_action_us_ = 0;   // virtual time of the last action delivered
     uint32_t start_seconds_ = 0;
     bool started_ = false;
+
+    [[noreturn]] void end_of_script();
 };
 
 }  // namespace host

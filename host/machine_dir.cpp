@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +83,23 @@ std::string foreign_entry(const std::string& path)
     }
     closedir(dir);
     return found;
+}
+
+// A folder that is a machine already: it has its chip's state, or its lock and drive.
+bool is_machine(const std::string& folder)
+{
+    return exists(folder + "/chip") || (exists(folder + "/lock") && exists(folder + "/C"));
+}
+
+// The machine directory that `path` would lie in, "" when none: a machine holds no other.
+std::string enclosing_machine(const std::string& path)
+{
+    for (size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0; slash = path.rfind('/', slash - 1)) {
+        std::string folder = path.substr(0, slash);
+        if (is_machine(folder))
+            return folder;
+    }
+    return "";
 }
 
 }  // namespace
@@ -179,8 +197,17 @@ bool MachineDir::open(const std::string& path, const std::optional<pc::RegisterI
                       pc::Machine& machine, std::string& error)
 {
     path_ = path;
+    char here[PATH_MAX];
+    if (!path_.empty() && path_[0] != '/' && getcwd(here, sizeof here) != nullptr)
+        path_ = std::string(here) + "/" + path_;
     while (path_.size() > 1 && path_.back() == '/')
         path_.pop_back();
+    std::string outer = enclosing_machine(path_);
+    if (!outer.empty()) {
+        error = quote(path_, 200) + " lies in the machine directory " + quote(outer, 200) +
+                ", which holds only its own machine";
+        return false;
+    }
     if (exists(path_)) {
         if (!is_directory(path_)) {
             error = "machine directory " + quote(path_, 200) + " is not a directory";

@@ -65,8 +65,10 @@ void end_run(uint8_t code)
 
     std::string contents;
     std::string autoexec = the_machine.drive_c.host_path("C:\\AUTOEXEC.BAT");
-    if (autoexec.empty() || !host::read_state_file(autoexec, contents, error))
+    if (autoexec.empty() || access(autoexec.c_str(), F_OK) != 0)
         std::fprintf(stderr, "boot: no C:\\AUTOEXEC.BAT\n");
+    else if (!host::read_state_file(autoexec, contents, error))
+        std::fprintf(stderr, "boot: C:\\AUTOEXEC.BAT is not run: %s\n", error.c_str());
 
     int last_status = 0;
     for (const std::string& text : host::batch_file_lines(contents)) {
@@ -116,8 +118,7 @@ int main(int argc, char** argv)
     std::vector<host::Action> actions;
     if (options.events && !host::parse_event_script(*options.events, actions, error))
         host::fail("bad --events script: " + error);
-    if (!host::check_shot_files(actions, error))
-        host::fail("bad --events script: " + error);
+
     std::optional<pc::RegisterImage> chip;
     if (options.chip) {
         pc::RegisterImage image{};
@@ -132,9 +133,16 @@ int main(int argc, char** argv)
     for (const std::string& warning : options.warnings)
         host::warn(warning);
 
+    if (options.com) {
+        com_file = options.com->empty() ? host::default_com_file() : *options.com;
+        if (!host::check_com_file(*com_file, error))
+            host::fail(error);
+    }
     std::string dir = options.machine_dir.empty() ? host::default_machine_dir() : options.machine_dir;
     if (dir.empty())
         host::fail("no machine directory: set HOME or XDG_STATE_HOME, or give --machine=DIR");
+    if (!host::check_shot_files(actions, dir, error))
+        host::fail("bad --events script: " + error);
     if (!machine_dir.open(dir, chip, the_machine, error))
         host::fail(error);
 
@@ -143,14 +151,13 @@ int main(int argc, char** argv)
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
     if (options.headless || !have_display)
-        front_end = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), !options.headless);
+        // Without a display the selection screen is an error, but for a boot line: the boot goes on.
+        front_end = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), !options.headless && !options.boot);
     else
         front_end = std::make_unique<host::WindowLoader>();
     the_machine.front_end = front_end.get();
     the_machine.dos.program_exit = end_run;
 
-    if (options.com)
-        com_file = options.com->empty() ? host::default_com_file() : *options.com;
     if (options.boot)
         boot();
     run(com_file ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE", tail);

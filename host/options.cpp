@@ -65,9 +65,10 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
             return false;
         }
     }
+    bool ended = i > 1 && std::string(argv[i - 1]) == "--";   // the host options were ended on purpose
     for (; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.compare(0, 2, "--") == 0)
+        if (!ended && arg.compare(0, 2, "--") == 0)
             options.warnings.push_back(quote(arg) + " comes after the DOS arguments, so it is one of them; host "
                                        "options go first");
         options.dos_args.push_back(arg);

@@ -1,6 +1,7 @@
 #include "host/picture.h"
 
 #include "host/messages.h"
+#include "host/state_files.h"
 
 #include <png.h>
 
@@ -24,28 +25,30 @@ Picture take_picture(const pc::Machine& machine)
     return picture;
 }
 
+namespace {
+
+void append_to(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void no_flush(png_structp) {}
+
+}  // namespace
+
 bool write_png(const std::string& path, const Picture& picture, std::string& error)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write " + quote(path, 200) + ": " + std::strerror(errno);
-        return false;
-    }
+    // Made in memory, then put in place as the machine's own files are: through a fresh
+    // temporary file, so a link planted at `path` is replaced, never followed.
+    std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        error = "cannot write " + quote(path, 200) + ": libpng could not start";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
         error = "cannot write " + quote(path, 200) + ": libpng failed";
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, append_to, no_flush);
     png_set_IHDR(png, info, Picture::WIDTH, Picture::HEIGHT, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -57,11 +60,7 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
         png_write_row(png, const_cast<png_bytep>(&picture.pixels[size_t(y) * Picture::WIDTH]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        error = "cannot write " + quote(path, 200) + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return write_file_atomically(path, bytes, error);
 }
 
 }  // namespace host

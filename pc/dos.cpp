@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -43,6 +44,27 @@ void show_on_host(int fd, const std::vector<char>& text)
 }
 
 uint8_t high(uint16_t word) { return uint8_t(word >> 8); }
+
+const int CONSOLE = 1, OTHER_DEVICE = 2;
+
+// The device a DOS name stands for (its last part, without the extension, in any letter
+// case), or 0 for a file.
+int device_named(const std::string& path)
+{
+    static const char* const DEVICES[] = {"NUL", "AUX", "PRN", "CLOCK$", "COM1", "COM2", "COM3", "COM4",
+                                          "LPT1", "LPT2", "LPT3"};
+    size_t start = path.find_last_of("\\/:");
+    std::string name = path.substr(start == std::string::npos ? 0 : start + 1);
+    name = name.substr(0, name.find('.'));
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "CON")
+        return CONSOLE;
+    for (const char* device : DEVICES)
+        if (name == device)
+            return OTHER_DEVICE;
+    return 0;
+}
 uint8_t low(uint16_t word) { return uint8_t(word); }
 
 }  // namespace
@@ -59,6 +81,7 @@ void Dos::open_devices()
     devices_open_ = true;
     for (uint16_t handle = DOS_STDIN; handle <= DOS_STDPRN; ++handle) {
         files_[handle].device = true;
+        files_[handle].console = handle <= DOS_STDERR;
         files_[handle].readable = files_[handle].writable = true;
     }
 }
@@ -112,7 +135,7 @@ void Dos::handle(CpuRegisters& regs)
         regs.ax = uint16_t((regs.ax & 0xFF00) | low(uint16_t(machine_.keyboard.read())));
         break;
     case DOS_INPUT_STATUS:
-        regs.ax = uint16_t((regs.ax & 0xFF00) | (machine_.keyboard.hit() ? 0xFF : 0x00));
+        regs.ax = uint16_t((regs.ax & 0xFF00) | (machine_.key_waiting() ? 0xFF : 0x00));
         break;
     case DOS_GET_DATE:
         date_and_time(regs, true);
@@ -141,7 +164,8 @@ void Dos::handle(CpuRegisters& regs)
         error = write(regs);
         break;
     case DOS_DELETE:
-        error = machine_.drive_c.remove(path_at(regs.ds, regs.dx));
+        error = device_named(path_at(regs.ds, regs.dx)) != 0 ? DOS_ERROR_ACCESS_DENIED
+                                                             : machine_.drive_c.remove(path_at(regs.ds, regs.dx));
         break;
     case DOS_SEEK:
         error = seek(regs);
@@ -164,7 +188,10 @@ void Dos::handle(CpuRegisters& regs)
             std::exit(low(regs.ax));
         return;
     case DOS_RENAME:
-        error = machine_.drive_c.rename(path_at(regs.ds, regs.dx), path_at(regs.es, regs.di));
+        if (device_named(path_at(regs.ds, regs.dx)) != 0 || device_named(path_at(regs.es, regs.di)) != 0)
+            error = DOS_ERROR_ACCESS_DENIED;
+        else
+            error = machine_.drive_c.rename(path_at(regs.ds, regs.dx), path_at(regs.es, regs.di));
         break;
     case DOS_COMMIT:
         error = commit(regs.bx);
@@ -197,10 +224,15 @@ uint16_t Dos::open(CpuRegisters& regs, bool create)
         return DOS_ERROR_TOO_MANY_OPEN_FILES;
     std::string path = path_at(regs.ds, regs.dx);
     OpenFile opened;
-    uint16_t error = create ? machine_.drive_c.create(path, regs.cx, opened.fd, opened.folder)
-                            : machine_.drive_c.open(path, access, opened.fd, opened.folder);
-    if (error != 0)
-        return error;
+    if (int device = device_named(path)) {   // in any folder, with any extension, as DOS has them
+        opened.device = true;
+        opened.console = device == CONSOLE;
+    } else {
+        uint16_t error = create ? machine_.drive_c.create(path, regs.cx, opened.fd, opened.folder)
+                                : machine_.drive_c.open(path, access, opened.fd, opened.folder);
+        if (error != 0)
+            return error;
+    }
     opened.readable = create || access != DOS_ACCESS_WRITE;
     opened.writable = create || access != DOS_ACCESS_READ;
     files_[size_t(handle)] = opened;
@@ -266,13 +298,14 @@ uint16_t Dos::write(CpuRegisters& regs)
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(machine_.read_linear(address + uint32_t(i)));
     if (f->device) {
-        if (regs.bx <= DOS_STDERR) {
+        if (f->console) {
+            uint16_t to = regs.bx == DOS_STDERR ? DOS_STDERR : DOS_STDOUT;
             if (console)
-                console(regs.bx, data.data(), data.size());
+                console(to, data.data(), data.size());
             else
-                show_on_host(regs.bx == DOS_STDERR ? STDERR_FILENO : STDOUT_FILENO, data);
+                show_on_host(to == DOS_STDERR ? STDERR_FILENO : STDOUT_FILENO, data);
         }
-        regs.ax = regs.cx;
+        regs.ax = regs.cx;   // the printer, the serial port and NUL take it all
         return 0;
     }
     f->written = true;

@@ -53,7 +53,8 @@ public:
 private:
     struct OpenFile {
         int fd = -1;              // host descriptor; -1: a free slot
-        bool device = false;      // 0-4: console, AUX, PRN
+        bool device = false;      // 0-4, and CON, NUL, AUX, PRN ... opened by name
+        bool console = false;     // a device that shows what is written on the console
         bool readable = false, writable = false, written = false;
         std::string folder;       // host folder of its directory entry
     };

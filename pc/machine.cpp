@@ -120,7 +120,7 @@ void Machine::keyboard_bios(CpuRegisters& regs)
         regs.ax = uint8_t(keyboard.read());   // the scan code is not modelled: 0
         break;
     case KEYBOARD_STATUS:
-        if (keyboard.hit()) {
+        if (key_waiting()) {
             regs.ax = uint8_t(keyboard.peek());
             regs.flags &= uint16_t(~CPU_ZERO_FLAG);
         } else {
@@ -132,11 +132,22 @@ void Machine::keyboard_bios(CpuRegisters& regs)
     }
 }
 
+bool Machine::key_waiting()
+{
+    if (!keyboard.hit() && polling_keys_ && front_end != nullptr)
+        front_end->idle(*this);
+    polling_keys_ = !keyboard.hit();
+    return keyboard.hit();
+}
+
 void Machine::interrupt(uint8_t number, CpuRegisters& regs)
 {
     if (trace_interrupts)
         interrupt_trace.emplace_back(number, regs.ax);
     uint16_t function = regs.ax;
+    uint8_t service = uint8_t(function >> 8);
+    if (!((number == INT_DOS && service == DOS_INPUT_STATUS) || (number == INT_KEYBOARD && service == KEYBOARD_STATUS)))
+        polling_keys_ = false;
     switch (number) {
     case INT_VIDEO: {
         unsigned sets = video_bios.mode_sets;
@@ -163,6 +174,12 @@ void Machine::interrupt(uint8_t number, CpuRegisters& regs)
     default:
         break;   // an unused vector returns at once
     }
+}
+
+bool Machine::serves(uint8_t number) const
+{
+    return number == INT_VIDEO || number == INT_KEYBOARD || number == INT_DOS || number == INT_TERMINATE ||
+           (number == INT_MOUSE && mouse.installed);
 }
 
 uint32_t Machine::time_of_day()

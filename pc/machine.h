@@ -71,11 +71,19 @@ public:
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
     void interrupt(uint8_t number, CpuRegisters& regs);
+    // Whether a service answers this interrupt (others return at once, doing nothing).
+    bool serves(uint8_t number) const;
+    // A key status check (DOS or BIOS): whether a key waits. A program that asks again and again,
+    // with nothing else between, waits for a key: the front end is asked for input then (one
+    // check alone may just be emptying the buffer).
+    bool key_waiting();
 
     // The time of day in seconds, as the program reads it.
     uint32_t time_of_day();
 
 private:
+    bool polling_keys_ = false;   // the last interrupt was a key status check that found none
+
     void keyboard_bios(CpuRegisters& regs);   // interrupt 0x16
     static uint8_t* map_memory();
     static void unmap_memory(uint8_t* memory);

@@ -33,6 +33,39 @@ static bool IsCommentLine(const char* string, uint16_t s)
            string[s + 3] == ' ';
 }
 
+static bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// True when the word at `at` is `word` (in any letter case) followed by a blank.
+static bool IsWord(const char* string, uint16_t at, const char* word)
+{
+    uint16_t k = 0;
+    for (; word[k] != '\0'; ++k)
+        if (to_upper(string[at + k]) != word[k])
+            return false;
+    return IsBlank(string[at + k]);
+}
+
+// Where the command of the line starts, after the first non-blank `s`: past an '@' (the echo of
+// the line off) and past LH or LOADHIGH with their switches, as COMMAND.COM reads the line.
+static uint16_t CommandStart(const char* string, uint16_t s)
+{
+    if (string[s] == '@')
+        s = uint16_t(s + 1 + GetSpace(string + s + 1));
+    if (IsWord(string, s, "LH") || IsWord(string, s, "LOADHIGH")) {
+        s = uint16_t(s + (to_upper(string[s + 2]) == 'A' ? 8 : 2));
+        s = uint16_t(s + GetSpace(string + s));
+        while (string[s] == '/') {   // /L:1 /S ...
+            while (string[s] != '\0' && !IsBlank(string[s]))
+                ++s;
+            s = uint16_t(s + GetSpace(string + s));
+        }
+    }
+    return s;
+}
+
 static bool IsLineSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -60,18 +93,19 @@ static bool HoldsWord(const char* stvalue, uint16_t word)
 
 // Position just past the program's name when `string` (of `length` characters up to its
 // terminator) is the program's line, else 0.
-// The name is the command word after the line's last backslash (or its first word when it
-// has none), compared in upper case with pname and followed by a blank or the end.
+// The name is the command word after the line's last backslash (or the command itself when
+// the line has none), compared in upper case with pname and followed by a blank or the end.
 static uint16_t ProgramNameEnd(const char* string, uint16_t length)
 {
     uint16_t s = GetSpace(string);
-    if (IsCommentLine(string, s))
+    uint16_t command = CommandStart(string, s);
+    if (IsCommentLine(string, command))
         return 0;
     uint16_t i = length > 0 ? uint16_t(length - 1) : 0;
     while (i > s && string[i] != '\\')
         --i;
-    if (i < s)
-        i = s;
+    if (string[i] != '\\')
+        i = command;
     uint16_t start = string[i] == '\\' ? uint16_t(i + 1) : i;
     uint16_t len = str_len(pname);
     for (uint16_t k = 0; k < len; ++k) {

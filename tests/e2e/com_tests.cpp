@@ -31,7 +31,10 @@ TEST(Com, ProgramsThatRunAwayEndWithExitCode70AndKeepNothing)
         const char* says;
     };
     const Case cases[] = {
-        {"an endless loop", unlock + "\xEB\xFE", "without touching the machine"},
+        {"an endless loop", unlock + "\xEB\xFE", "without a call to DOS, the BIOS or the mouse"},
+        {"a loop on an interrupt nothing answers", unlock + "\xCC\xEB\xFD", "interrupts that nothing answers"},
+        {"a loop on a port nothing answers", unlock + "\xE4\x60\xEB\xFC", "without a call to DOS"},
+        {"single steps", unlock + std::string("\x9C\x58\x0D\x00\x01\x50\x9D\xEB\xFE", 9), "interrupts that nothing answers"},
         {"an invalid instruction", unlock + "\x0F\x0B", "at 1000:010A"},
         {"a division by zero", unlock + std::string("\x31\xC0\xF7\xF0", 4), "division by zero at 1000:010C"},
         {"a jump out of memory", unlock + "\xEA\x00\x00\x00\xF0", "at "},
@@ -52,6 +55,27 @@ TEST(Com, ProgramsThatRunAwayEndWithExitCode70AndKeepNothing)
     }
 }
 
+TEST(Com, AProgramThatWaitsForAKeyOrTheClockEndsWhenTheScriptDoes)
+{
+    if (testing_the_dos_program())
+        GTEST_SKIP() << "runs the .COM files itself";
+    // Polling DOS for a key, and watching the clock: waiting, not running away. Headless, the run
+    // ends as the script runs out (for the clock, after ten minutes of virtual time).
+    const std::pair<const char*, std::string> programs[] = {
+        {"key polling", "\xB4\x0B\xCD\x21\xEB\xFA"},
+        {"clock watching", "\xB4\x2C\xCD\x21\xEB\xFA"},
+    };
+    for (const auto& [what, code] : programs) {
+        TempMachine m;
+        std::string file = m.dir() + "-WAIT.COM";
+        write_text_file(file, code);
+        RunResult r = m.run({"--headless", "--com=" + file}, {}, -1, QUICK);
+        unlink(file.c_str());
+        EXPECT_FALSE(r.timed_out) << what;
+        EXPECT_EQ(r.exit_code, 125) << what << ": " << r.err;
+    }
+}
+
 TEST(Com, AFileThatIsNoProgramIsRefused)
 {
     if (testing_the_dos_program())
@@ -66,6 +90,9 @@ TEST(Com, AFileThatIsNoProgramIsRefused)
         EXPECT_EQ(r.out, "") << name;
     }
     EXPECT_EQ(m.refresh_word(), 0x8527);
+    RunResult none = run_vrateset({"--machine=" + m.dir() + "-new", "--com=" + m.dir() + "-NONE.COM", "/?"});
+    EXPECT_EQ(none.exit_code, 64);
+    EXPECT_NE(access((m.dir() + "-new").c_str(), F_OK), 0) << "refused before a machine is made";
     unlink((m.dir() + "-EMPTY.COM").c_str());
     unlink((m.dir() + "-HUGE.COM").c_str());
 }

@@ -131,8 +131,8 @@ TEST(Hostile, OnlyANewEmptyOrMachineDirectoryIsUsed)
     unlink((folder + "/notes.txt").c_str());
     EXPECT_EQ(run_vrateset({"--machine=" + folder, "800", "3"}).exit_code, 2) << "empty: becomes a machine";
     EXPECT_EQ(run_vrateset({"--machine=" + folder, "800", "4"}).exit_code, 2) << "a machine";
-    EXPECT_EQ(run_vrateset({"--machine=" + folder + "/new/deeper", "/?"}).exit_code, 0) << "new";
-    std::system(("rm -rf " + folder).c_str());
+    EXPECT_EQ(run_vrateset({"--machine=" + folder + "-new/deeper", "/?"}).exit_code, 0) << "new";
+    std::system(("rm -rf " + folder + " " + folder + "-new").c_str());
 }
 
 TEST(Hostile, AStateThatCannotBeKeptIsFoundBeforeTheProgramRuns)
@@ -205,6 +205,43 @@ TEST(Hostile, AHostOptionAfterTheDosArgumentsIsWarnedAbout)
     EXPECT_EQ(r.exit_code, 0) << "it is a DOS argument, as DOS would pass it";
     EXPECT_EQ(r.err, "vrateset: '--headless' comes after the DOS arguments, so it is one of them; host options go "
                      "first\n");
+    RunResult meant = m.run({"--", "--headless"});
+    EXPECT_EQ(meant.exit_code, 3) << "a DOS argument, as asked: not valid";
+    EXPECT_EQ(meant.err, "") << "after --, on purpose: no warning";
+}
+
+TEST(Hostile, AShotNeverFollowsALinkNorLandsInTheMachineDirectory)
+{
+    TempMachine m;
+    std::string victim = m.dir() + "-victim", link = m.dir() + "-shot.png";
+    write_text_file(victim, "precious");
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    RunResult r = m.run({"--events=shot " + link});
+    EXPECT_EQ(r.exit_code, 125);
+    EXPECT_EQ(read_text_file(victim), "precious");
+    EXPECT_EQ(read_text_file(link).substr(0, 4), "\x89PNG") << "the link itself is replaced by the picture";
+    unlink(victim.c_str());
+    unlink(link.c_str());
+
+    std::string chip = m.chip_file();
+    RunResult into = m.run({"--events=shot " + m.dir() + "/chip"});
+    EXPECT_EQ(into.exit_code, 64);
+    EXPECT_TRUE(one_line_on_stderr(into)) << into.err;
+    EXPECT_EQ(m.chip_file(), chip);
+    EXPECT_EQ(m.run({"--events=shot " + m.dir() + "/C/SCREEN.PNG"}).exit_code, 64) << "nor on its drive";
+}
+
+TEST(Hostile, NoMachineIsMadeInsideAnother)
+{
+    TempMachine m;
+    for (const std::string inner : {"/typo", "/C/SUB", "/C"}) {
+        RunResult r = run_vrateset({"--machine=" + m.dir() + inner, "800", "3"});
+        EXPECT_EQ(r.exit_code, 64) << inner;
+        EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
+    }
+    EXPECT_FALSE(exists(m.dir() + "/typo"));
+    EXPECT_FALSE(exists(m.drive() + "/SUB"));
+    EXPECT_EQ(m.run({"800", "3"}).exit_code, 2) << "the machine is still one";
 }
 
 TEST(Hostile, AShotThatCannotBeWrittenIsRefusedBeforeAnythingIsMade)

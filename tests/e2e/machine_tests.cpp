@@ -94,7 +94,7 @@ TEST(Machine, HostErrorsNameTheProblemAndChangeNothing)
     RunResult not_dir = run_vrateset({"--machine=" + m.dir() + "/chip", "800", "3"});
     EXPECT_EQ(not_dir.exit_code, 64);
     EXPECT_TRUE(one_line_on_stderr(not_dir)) << not_dir.err;
-    EXPECT_NE(not_dir.err.find("not a directory"), std::string::npos);
+    EXPECT_NE(not_dir.err.find("lies in the machine directory"), std::string::npos) << not_dir.err;
 }
 
 TEST(Machine, ChipOptionInstallsAChipAfresh)
@@ -152,6 +152,16 @@ TEST(Machine, AProgramInAFolderWithADotKeepsItsOwnLine)
     RunResult r = run_vrateset({m.option(), "--boot"});
     EXPECT_EQ(r.exit_code, 2) << r.err;
     EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL.V2\\VRATESET 5a37\r\n");
+}
+
+TEST(Machine, BootGoesOnPastALineThatWantsTheScreen)
+{
+    // No display at boot: the selection screen's line finds nobody and the next line still runs.
+    TempMachine m;
+    m.set_autoexec("VRATESET\r\nVRATESET 81a7\r\n");
+    RunResult r = run_vrateset({m.option(), "--boot"});
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_EQ(m.refresh_word(), 0x81a7);
 }
 
 TEST(Machine, BootWithoutTheLineLeavesThePowerOnValues)

@@ -56,7 +56,7 @@ TEST(Screen, ScriptThatRunsOutWritesNothing)
     RunResult r = m.run({"--events=click 90 165; key esc"});
     EXPECT_EQ(r.exit_code, 125);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vrateset: the event script ran out while the program waits for input; nothing was written\n");
+    EXPECT_EQ(r.err, "vrateset: the event script ran out while the program waits; the program changed nothing\n");
     EXPECT_EQ(m.chip_file(), chip);
     EXPECT_EQ(m.autoexec(), autoexec);
 }
@@ -84,7 +84,7 @@ TEST(Screen, WithoutAMouseTheUsageIsShown)
 TEST(Screen, ShotsArePngFilesOfThePage)
 {
     TempMachine m;
-    std::string shot = m.dir() + "/screen.png", dialog = m.dir() + "/dialog.png";
+    std::string shot = m.dir() + "-screen.png", dialog = m.dir() + "-dialog.png";   // beside the machine
     RunResult r = m.run({"--events=shot " + shot + "; key esc; shot " + dialog + "; click 410 250; key esc; click 310 250"});
     EXPECT_EQ(r.exit_code, 0);
     for (const std::string& file : {shot, dialog}) {
@@ -94,6 +94,8 @@ TEST(Screen, ShotsArePngFilesOfThePage)
         EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8)) << "640x480";
     }
     EXPECT_NE(read_text_file(shot), read_text_file(dialog));
+    unlink(shot.c_str());
+    unlink(dialog.c_str());
 }
 
 // --- a person at the window ---------------------------------------------------------------

@@ -2,6 +2,8 @@
 // the same console output, exit code, chip registers, AUTOEXEC.BAT and screen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "host/chip_presets.h"
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
@@ -17,7 +19,7 @@ Outcome run_on_fresh_machine(const std::string& preset, bool com, std::vector<st
 {
     TempMachine m(preset);
     m.set_autoexec("@ECHO OFF\r\nC:\\UTIL\\VRATESET 1234\r\n");
-    std::string shot = m.dir() + "/shot.png";
+    std::string shot = m.dir() + "-shot.png";   // beside the machine directory
     for (std::string& arg : args)
         if (arg.rfind("--events=", 0) == 0)
             arg += "; shot " + shot + "; key esc; shot " + shot + ".dialog; click 210 250";
@@ -34,6 +36,8 @@ Outcome run_on_fresh_machine(const std::string& preset, bool com, std::vector<st
     o.chip = m.chip_file();
     o.autoexec = m.autoexec();
     o.shot = read_text_file(shot) + read_text_file(shot + ".dialog");
+    unlink(shot.c_str());
+    unlink((shot + ".dialog").c_str());
     return o;
 }
 

@@ -65,6 +65,12 @@ TEST_F(AutoexecTest, WorkedExamples)
         {"C:\\UTIL\\VRATESET", "C:\\UTIL\\VRATESET 3a5c\r\n"},   // last line, no line end, no word
         {"C:\\UTIL\\VRATESET 3a5c", ""},
         {"VRATESET  3a5c  \r\n", ""},
+        // Lines COMMAND.COM runs the program from: past an '@' and LH or LOADHIGH with switches.
+        {"@VRATESET 5a3c\r\n", "@VRATESET 3a5c\r\n"},
+        {"@ vrateset 5a3c\r\n", "@ vrateset 3a5c\r\n"},
+        {"LH VRATESET 5a3c\r\n", "LH VRATESET 3a5c\r\n"},
+        {"loadhigh /L:1 /S vrateset 5a3c 800\r\n", "loadhigh /L:1 /S vrateset 3a5c\r\n"},
+        {"@LH C:\\UTIL\\VRATESET 3a5c\r\n", ""},
     };
     for (const Example& e : examples) {
         std::string after = update(e.line);
@@ -77,7 +83,8 @@ TEST_F(AutoexecTest, WorkedExamples)
 TEST_F(AutoexecTest, LinesThatDoNotCarryTheNameAreKeptAndTheLineIsAppended)
 {
     const char* others[] = {
-        "rem C:\\UTIL\\VRATESET 5a3c\r\n",   "REM VRATESET 5a3c\r\n",
+        "rem C:\\UTIL\\VRATESET 5a3c\r\n",   "REM VRATESET 5a3c\r\n", "@REM C:\\UTIL\\VRATESET 5a3c\r\n",
+        "LHVRATESET 5a3c\r\n",             "LH\r\n",
         "C:\\UTIL\\VRATESET.EXE 5a3c\r\n",   "C:\\UTIL\\VRATESETX 5a3c\r\n",
         "C:\\UTIL\\VRATESET 5a3c >C:\\LOG\\X\r\n", "C:\\UTIL\\VRATESET\r\n",
         "VRATESE\r\n",                       "C:\\UTIL\\VRATESE",

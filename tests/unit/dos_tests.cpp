@@ -224,6 +224,29 @@ TEST_F(DosTest, CreateEmptiesAnExistingFileAndWritesGoWhereThePositionIs)
     EXPECT_EQ(call(DOS_READ << 8, 19, 1, BUFFER).ax, DOS_ERROR_INVALID_HANDLE);
 }
 
+TEST_F(DosTest, DeviceNamesAreDevicesInEveryFolder)
+{
+    std::string shown;
+    machine.dos.console = [&](uint16_t handle, const char* text, size_t length) {
+        shown += std::to_string(handle) + ":" + std::string(text, length);
+    };
+    Result con = open("C:\\UTIL\\CON.TXT", DOS_ACCESS_WRITE);
+    ASSERT_FALSE(con.carry);
+    EXPECT_EQ(write(con.ax, "on screen").ax, 9);
+    EXPECT_EQ(shown, "1:on screen");
+    for (const char* name : {"NUL", "c:\\nul.dat", "PRN", "LPT1", "COM2.X", "AUX"}) {
+        Result h = create(name);
+        ASSERT_FALSE(h.carry) << name;
+        EXPECT_EQ(write(h.ax, "gone").ax, 4) << name;
+        EXPECT_EQ(read(h.ax, 10), "") << name;
+        close(h.ax);
+        EXPECT_EQ(remove(name).ax, DOS_ERROR_ACCESS_DENIED) << name;
+    }
+    EXPECT_EQ(rename("C:\\AUTOEXEC.BAT", "C:\\NUL").ax, DOS_ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(exists("NUL") || exists("CON.TXT") || exists("PRN") || exists("Util/CON.TXT"));
+    EXPECT_EQ(shown, "1:on screen");
+}
+
 TEST_F(DosTest, TheHandleTableHoldsTwentyFilesWithTheFiveDevices)
 {
     std::vector<uint16_t> handles;
