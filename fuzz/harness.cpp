@@ -1,6 +1,5 @@
 #include "fuzz/harness.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "host/run.h"
 #include "platform/host/host_machine.h"
+#include "tests/support/files.h"
 #include "tests/support/program_globals.h"
 
 namespace fuzz {
@@ -35,28 +35,6 @@ std::string console;
     std::longjmp(program_ended, 1);
 }
 
-void remove_tree_contents(const std::string& folder)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        std::string path = folder + "/" + name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            chmod(path.c_str(), 0755);
-            remove_tree_contents(path);
-            rmdir(path.c_str());
-        } else {
-            unlink(path.c_str());
-        }
-    }
-    closedir(dir);
-}
-
 }  // namespace
 
 std::string fresh_drive()
@@ -70,13 +48,10 @@ std::string fresh_drive()
                 std::abort();
         }
         folder = name;
-        std::atexit([] {
-            remove_tree_contents(folder);
-            rmdir(folder.c_str());
-        });
+        std::atexit([] { remove_tree(folder); });
     }
-    chmod(folder.c_str(), 0755);
-    remove_tree_contents(folder);
+    remove_tree(folder);
+    mkdir(folder.c_str(), 0755);
     return folder;
 }
 

@@ -164,8 +164,7 @@ void Dos::handle(CpuRegisters& regs)
         error = write(regs);
         break;
     case DOS_DELETE:
-        error = device_named(path_at(regs.ds, regs.dx)) != 0 ? DOS_ERROR_ACCESS_DENIED
-                                                             : machine_.drive_c.remove(path_at(regs.ds, regs.dx));
+        error = remove(path_at(regs.ds, regs.dx));
         break;
     case DOS_SEEK:
         error = seek(regs);
@@ -188,10 +187,7 @@ void Dos::handle(CpuRegisters& regs)
             std::exit(low(regs.ax));
         return;
     case DOS_RENAME:
-        if (device_named(path_at(regs.ds, regs.dx)) != 0 || device_named(path_at(regs.es, regs.di)) != 0)
-            error = DOS_ERROR_ACCESS_DENIED;
-        else
-            error = machine_.drive_c.rename(path_at(regs.ds, regs.dx), path_at(regs.es, regs.di));
+        error = rename(path_at(regs.ds, regs.dx), path_at(regs.es, regs.di));
         break;
     case DOS_COMMIT:
         error = commit(regs.bx);
@@ -238,6 +234,19 @@ uint16_t Dos::open(CpuRegisters& regs, bool create)
     files_[size_t(handle)] = opened;
     regs.ax = uint16_t(handle);
     return 0;
+}
+
+// A device is no file: it cannot be deleted or renamed.
+uint16_t Dos::remove(const std::string& path)
+{
+    return device_named(path) != 0 ? DOS_ERROR_ACCESS_DENIED : machine_.drive_c.remove(path);
+}
+
+uint16_t Dos::rename(const std::string& from, const std::string& to)
+{
+    if (device_named(from) != 0 || device_named(to) != 0)
+        return DOS_ERROR_ACCESS_DENIED;
+    return machine_.drive_c.rename(from, to);
 }
 
 uint16_t Dos::close(uint16_t handle)

@@ -76,6 +76,8 @@ private:
 
     uint16_t open(CpuRegisters& regs, bool create);
     uint16_t close(uint16_t handle);
+    uint16_t remove(const std::string& path);
+    uint16_t rename(const std::string& from, const std::string& to);
     uint16_t read(CpuRegisters& regs);
     uint16_t write(CpuRegisters& regs);
     uint16_t seek(CpuRegisters& regs);

@@ -24,12 +24,6 @@ bool one_line_on_stderr(const RunResult& r)
     return r.err.rfind("vrateset: ", 0) == 0 && r.err.find('\n') == r.err.size() - 1;
 }
 
-bool exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
 std::string temporary_folder()
 {
     char name[] = "/tmp/vrateset-hostile-XXXXXX";
@@ -126,7 +120,7 @@ TEST(Hostile, OnlyANewEmptyOrMachineDirectoryIsUsed)
     EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
     EXPECT_NE(r.err.find("notes.txt"), std::string::npos) << r.err;
     for (const char* made : {"/chip", "/lock", "/power-on", "/C"})
-        EXPECT_FALSE(exists(folder + made)) << made;
+        EXPECT_FALSE(path_exists(folder + made)) << made;
 
     unlink((folder + "/notes.txt").c_str());
     EXPECT_EQ(run_vrateset({"--machine=" + folder, "800", "3"}).exit_code, 2) << "empty: becomes a machine";
@@ -239,8 +233,8 @@ TEST(Hostile, NoMachineIsMadeInsideAnother)
         EXPECT_EQ(r.exit_code, 64) << inner;
         EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
     }
-    EXPECT_FALSE(exists(m.dir() + "/typo"));
-    EXPECT_FALSE(exists(m.drive() + "/SUB"));
+    EXPECT_FALSE(path_exists(m.dir() + "/typo"));
+    EXPECT_FALSE(path_exists(m.drive() + "/SUB"));
     EXPECT_EQ(m.run({"800", "3"}).exit_code, 2) << "the machine is still one";
 }
 
@@ -251,7 +245,7 @@ TEST(Hostile, AShotThatCannotBeWrittenIsRefusedBeforeAnythingIsMade)
     RunResult r = run_vrateset({"--machine=" + dir, "--events=shot " + folder + "/none/screen.png"});
     EXPECT_EQ(r.exit_code, 64);
     EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
-    EXPECT_FALSE(exists(dir)) << "no machine directory made";
+    EXPECT_FALSE(path_exists(dir)) << "no machine directory made";
     std::system(("rm -rf " + folder).c_str());
 }
 

@@ -24,11 +24,6 @@ int scale()
     return s != nullptr && std::atoi(s) > 0 ? std::atoi(s) : 1;
 }
 
-bool exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
-
 // The start-up file with its program line holding `word` after `lines` lines of its own.
 std::string startup_file(const std::string& word, int lines = 3000)
 {
@@ -71,9 +66,9 @@ TEST(Stress, AKillAtAnyMomentOfAnUpdateLeavesTheOldOrTheNewFile)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
 
-        bool gone = !exists(m.drive() + "/AUTOEXEC.BAT");
+        bool gone = !path_exists(m.drive() + "/AUTOEXEC.BAT");
         if (gone) {
-            ASSERT_TRUE(exists(m.drive() + "/T.$$$")) << "kill " << i << ": no AUTOEXEC.BAT and no T.$$$";
+            ASSERT_TRUE(path_exists(m.drive() + "/T.$$$")) << "kill " << i << ": no AUTOEXEC.BAT and no T.$$$";
         } else {
             std::string now = m.autoexec();
             ASSERT_TRUE(now == files[0] || now == files[1]) << "kill " << i << ": a damaged AUTOEXEC.BAT";

@@ -5,3 +5,8 @@
 
 std::string read_text_file(const std::string& path);   // "" when the file cannot be read
 void write_text_file(const std::string& path, const std::string& text);
+
+// Whether anything (a dangling link too) stands at `path`.
+bool path_exists(const std::string& path);
+// Removes `path` and, for a folder, everything in it (write-protected folders included).
+void remove_tree(const std::string& path);

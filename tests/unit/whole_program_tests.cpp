@@ -18,18 +18,12 @@ std::string temporary_drive()
     return mkdtemp(name) != nullptr ? name : "";
 }
 
-bool exists(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 class WholeProgram : public ::testing::TestWithParam<Program> {
 protected:
     std::string drive = temporary_drive();
-    void TearDown() override { std::system(("rm -rf " + drive).c_str()); }
+    void TearDown() override { remove_tree(drive); }
 };
 
 TEST_P(WholeProgram, WithoutMemoryForTheDialogItEndsAtOnceAndWritesNothing)
@@ -79,9 +73,9 @@ TEST_P(WholeProgram, APowerCutAfterAnyDosCallLeavesTheOldOrTheNewStartUpFile)
         ++cuts;
         InProcessRun next = run_in_process(machine_with("family1", drive), {"/?"}, "", GetParam());
         EXPECT_EQ(next.exit_code, 0);
-        std::string now = exists(autoexec) ? read_text_file(autoexec) : "<none>";
+        std::string now = path_exists(autoexec) ? read_text_file(autoexec) : "<none>";
         EXPECT_TRUE(now == before || now == after) << "cut after call " << k << ": " << now.substr(0, 40);
-        EXPECT_FALSE(exists(drive + "/TMP.$$$") || exists(drive + "/T.$$$")) << "cut after call " << k;
+        EXPECT_FALSE(path_exists(drive + "/TMP.$$$") || path_exists(drive + "/T.$$$")) << "cut after call " << k;
     }
     EXPECT_GE(cuts, 15);
     EXPECT_EQ(read_text_file(autoexec), after);
