@@ -1,7 +1,8 @@
 // The AUTOEXEC.BAT update on any file content, with the program's name and the word taken from
-// the input too: no crash or undefined behaviour; every line that does not carry the name comes
-// out with the same text; the word is in the file afterwards; a second update with the same
-// word writes nothing; no temporary file stays.
+// the input too: no crash or undefined behaviour; no line moves: every line keeps its line end,
+// and one that changes is a line with the name that now holds the word, as long as it was or
+// just long enough for the word; the bytes after a Ctrl-Z stay; a line appended at the end
+// holds the word; a second update with the same word writes nothing; no temporary file stays.
 //   input: word (2 bytes, little-endian), name length (1 byte, 1..8), the name, the file
 #include <unistd.h>
 
@@ -29,31 +30,43 @@ std::string upper(std::string s)
     return s;
 }
 
-// Lines as DOS reads the file: CR LF or LF end one, Ctrl-Z ends the file.
-std::vector<std::string> lines_of(const std::string& bytes)
+struct Line {
+    std::string text, end;   // end: "\r\n", "\n" or "" (the last line)
+};
+
+// Lines as DOS reads the file, with their line ends: CR LF or LF end one, Ctrl-Z ends the
+// batch (`rest` gets the Ctrl-Z and all after it).
+std::vector<Line> lines_of(const std::string& bytes, std::string& rest)
 {
-    std::vector<std::string> lines;
-    std::string text = bytes.substr(0, bytes.find('\x1A')), line;
+    size_t stop = bytes.find('\x1A');
+    rest = stop == std::string::npos ? "" : bytes.substr(stop);
+    std::string text = bytes.substr(0, stop);
+    std::vector<Line> lines;
+    Line line;
     for (char c : text) {
         if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            line.end = "\n";
+            if (!line.text.empty() && line.text.back() == '\r') {
+                line.text.pop_back();
+                line.end = "\r\n";
+            }
             lines.push_back(line);
-            line.clear();
+            line = Line{};
         } else {
-            line += c;
+            line.text += c;
         }
     }
-    if (!line.empty())
+    if (!line.text.empty())
         lines.push_back(line);
     return lines;
 }
 
-// The line names the program and ends in the word (as text up to a NUL byte, which ends a
-// string for the program as for DOS).
+// The line names the program and holds the word as its last word (among the first 127
+// characters, as text up to a NUL byte, which ends a string for the program as for DOS).
 bool holds_word(const std::string& line, const std::string& name, uint16_t word)
 {
-    std::string text = upper(line.substr(0, line.find('\0')));
+    std::string text = upper(line.substr(0, 127));
+    text = text.substr(0, text.find('\0'));
     if (text.find(name) == std::string::npos)
         return false;
     size_t end = text.find_last_not_of(" \t\r");
@@ -64,6 +77,12 @@ bool holds_word(const std::string& line, const std::string& name, uint16_t word)
     if (last.empty() || last.size() > 4 || last.find_first_not_of("0123456789ABCDEF") != std::string::npos)
         return false;
     return std::stoul(last, nullptr, 16) == word;
+}
+
+void report(const std::string& name, uint16_t word, const std::string& before, const std::string& after)
+{
+    std::fprintf(stderr, "name %s word %x\nbefore: %s\nafter:  %s\n", host::quote(name).c_str(), word,
+                 host::quote(before, 500).c_str(), host::quote(after, 500).c_str());
 }
 
 }  // namespace
@@ -83,8 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (c <= 0x20 || c == 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr)
             return 0;
     name = upper(name);
-    if (name == "REM")
-        return 0;   // COMMAND.COM's comment: a program of that name never runs from a batch line
     std::string before(reinterpret_cast<const char*>(data + 3 + name_length), size - 3 - name_length);
 
     std::string drive = fuzz::fresh_drive();
@@ -94,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reset_program_globals();
     host::attach(machine.get());
     std::snprintf(pname, sizeof pname, "%s", name.c_str());
+    std::snprintf(ppath, sizeof ppath, "C:\\UTIL\\%s.COM", name.c_str());
     R525b = word;
 
     ReadWriteAutoexec();
@@ -105,24 +123,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    // Every line without the name, in order and unchanged.
-    std::vector<std::string> old_lines = lines_of(before), new_lines = lines_of(after);
-    size_t at = 0;
+    // No line moves: the same lines with the same line ends, each unchanged or holding the word
+    // in its old length (or in no more than the word needs), then perhaps one appended line.
+    std::string old_rest, new_rest;
+    std::vector<Line> old_lines = lines_of(before, old_rest), new_lines = lines_of(after, new_rest);
+    bool ok = old_rest == new_rest && new_lines.size() >= old_lines.size() && new_lines.size() <= old_lines.size() + 1;
     bool has_word = false;
-    for (const std::string& line : new_lines)
-        has_word = has_word || holds_word(line, name, word);
-    if (!has_word)
-        std::fprintf(stderr, "name %s word %x\nbefore: %s\nafter:  %s\n", host::quote(name).c_str(), word,
-                     host::quote(before, 500).c_str(), host::quote(after, 500).c_str());
-    fuzz::check(has_word, "no line holds the word");
-    for (const std::string& line : old_lines) {
-        if (upper(line).find(name) != std::string::npos)
-            continue;
-        while (at < new_lines.size() && new_lines[at] != line)
-            ++at;
-        fuzz::check(at < new_lines.size(), "a line without the program's name was changed or lost");
-        ++at;
+    for (size_t i = 0; ok && i < new_lines.size(); ++i) {
+        const Line& now = new_lines[i];
+        has_word = has_word || holds_word(now.text, name, word);
+        if (i == old_lines.size()) {   // appended: a whole line, and the last one before the end
+            ok = now.end == "\r\n" && i + 1 == new_lines.size() && holds_word(now.text, name, word);
+            break;
+        }
+        const Line& was = old_lines[i];
+        // The last old line gains a CR LF when a line is appended after it.
+        bool end_kept = now.end == was.end || (was.end.empty() && now.end == "\r\n" && new_lines.size() > old_lines.size());
+        ok = end_kept && (now.text == was.text ||
+                          (holds_word(now.text, name, word) &&
+                           (now.text.size() == was.text.size() ||
+                            (now.text.size() > was.text.size() && now.text.back() != ' '))));
     }
+    if (!ok || !has_word)
+        report(name, word, before, after);
+    fuzz::check(ok, "a line moved, lost its line end, or changed without holding the word");
+    fuzz::check(has_word, "no line holds the word");
 
     // The same word again: nothing to write.
     machine->interrupt_trace.clear();
@@ -131,16 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     machine->trace_interrupts = false;
     std::string again = read_text_file(path);
     if (again != after)
-        std::fprintf(stderr, "name %s\nbefore: %s\nafter:  %s\nagain:  %s\n", host::quote(name).c_str(),
-                     host::quote(before, 500).c_str(), host::quote(after, 500).c_str(), host::quote(again, 500).c_str());
+        report(name, word, after, again);
     fuzz::check(AutoexecFailed == 0 && again == after, "a second update changed the file");
     for (auto [number, ax] : machine->interrupt_trace) {
         uint8_t function = uint8_t(ax >> 8);
         bool writes = number == INT_DOS && (function == DOS_CREATE || function == DOS_WRITE || function == DOS_RENAME ||
                                             function == DOS_DELETE);
         if (writes)
-            std::fprintf(stderr, "name %s word %x\nbefore: %s\nafter:  %s\n", host::quote(name).c_str(), word,
-                         host::quote(before, 500).c_str(), host::quote(after, 500).c_str());
+            report(name, word, before, after);
         fuzz::check(!writes, "a second update with the same word wrote");
     }
     return 0;

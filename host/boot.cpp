@@ -1,6 +1,20 @@
 #include "host/boot.h"
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/machine_dir.h"
+#include "host/messages.h"
+#include "host/run.h"
+#include "pc/batch_file.h"
+#include "platform/command_line.h"
+#include "platform/pc_services.h"
 
 namespace host {
 
@@ -33,27 +47,6 @@ std::vector<std::string> words_of(const std::string& text)
 }
 
 }  // namespace
-
-std::vector<std::string> batch_file_lines(const std::string& contents)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    size_t end = contents.find('\x1A');
-    std::string text = contents.substr(0, end);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line.substr(0, BATCH_LINE_MAX));
-            line.clear();
-        } else {
-            line += text[i];
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line.substr(0, BATCH_LINE_MAX));
-    return lines;
-}
 
 BatchLine classify_batch_line(const std::string& line, const std::string& program, const std::string& default_extension)
 {
@@ -109,6 +102,62 @@ BatchLine classify_batch_line(const std::string& line, const std::string& progra
         result.args.push_back(word);
     }
     return result;
+}
+
+void boot(pc::Machine& machine, MachineDir& machine_dir, const std::string& program, const std::string& extension,
+          const ProgramStarter& start)
+{
+    const char AUTOEXEC[] = "C:\\AUTOEXEC.BAT";
+    std::string error;
+    machine.crtc.power_cycle();
+    if (!machine_dir.save(machine, error))
+        fail(error);
+
+    int last_status = 0;
+    uint64_t offset = 0;
+    for (bool first = true;; first = false) {
+        pc::BatchRead read;
+        if (uint16_t dos_error = pc::read_batch_line(machine.drive_c, AUTOEXEC, offset, read)) {
+            if (first && dos_error == DOS_ERROR_FILE_NOT_FOUND)
+                std::fprintf(stderr, "boot: no C:\\AUTOEXEC.BAT\n");
+            else if (first)
+                std::fprintf(stderr, "boot: C:\\AUTOEXEC.BAT is not run: DOS error %u\n", unsigned(dos_error));
+            else
+                std::fprintf(stderr, "boot: Batch file missing\n");   // COMMAND.COM's words
+            break;
+        }
+        if (!read.found)
+            break;
+        offset = read.next;
+        BatchLine line = classify_batch_line(read.text, program, extension);
+        if (!line.runs_program) {
+            std::fprintf(stderr, "boot: skipped: %s\n", excerpt(line.text, pc::BATCH_LINE_MAX).c_str());
+        } else {
+            std::fprintf(stderr, "boot: runs:    %s\n", excerpt(line.text, pc::BATCH_LINE_MAX).c_str());
+            std::fflush(nullptr);
+            pid_t child = fork();
+            if (child < 0)
+                fail("cannot start a process for the boot line");
+            if (child == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);   // a boot line does not outlive the boot
+                start(line.program_path, command_tail(line.args).substr(0, COMMAND_TAIL_MAX));
+                std::_Exit(EXIT_HOST_ERROR);
+            }
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0) {
+            }
+            if (!WIFEXITED(status))
+                fail("the boot line ended abnormally: " + quote(read.text));
+            last_status = WEXITSTATUS(status);
+            if (last_status == EXIT_HOST_ERROR)
+                std::exit(EXIT_HOST_ERROR);
+            if (!machine_dir.reload(machine, error))
+                fail(error);
+        }
+        if (read.last)
+            break;
+    }
+    std::exit(last_status);
 }
 
 }  // namespace host

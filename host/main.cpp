@@ -1,9 +1,5 @@
 // The Linux program: opens the emulated PC (host options, machine directory, chip, front end),
 // runs VRATESET on it, and keeps the machine's state when the program ends.
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,52 +48,6 @@ void end_run(uint8_t code)
     if (!machine_dir.save(the_machine, error))
         host::fail("the chip's state was not kept: " + error);
     std::exit(code);
-}
-
-// Power-cycles the chip, then runs each AUTOEXEC.BAT line that starts the program, each in a
-// process of its own (loaded afresh, as DOS loads it), in order. Exits with the last one's code.
-[[noreturn]] void boot()
-{
-    std::string error;
-    the_machine.crtc.power_cycle();
-    if (!machine_dir.save(the_machine, error))
-        host::fail(error);
-
-    std::string contents;
-    std::string autoexec = the_machine.drive_c.host_path("C:\\AUTOEXEC.BAT");
-    if (autoexec.empty() || access(autoexec.c_str(), F_OK) != 0)
-        std::fprintf(stderr, "boot: no C:\\AUTOEXEC.BAT\n");
-    else if (!host::read_state_file(autoexec, contents, error))
-        std::fprintf(stderr, "boot: C:\\AUTOEXEC.BAT is not run: %s\n", error.c_str());
-
-    int last_status = 0;
-    for (const std::string& text : host::batch_file_lines(contents)) {
-        host::BatchLine line = host::classify_batch_line(text, PROGRAM_NAME, com_file ? "COM" : "EXE");
-        if (!line.runs_program) {
-            std::fprintf(stderr, "boot: skipped: %s\n", host::excerpt(line.text, host::BATCH_LINE_MAX).c_str());
-            continue;
-        }
-        std::fprintf(stderr, "boot: runs:    %s\n", host::excerpt(line.text, host::BATCH_LINE_MAX).c_str());
-        std::fflush(nullptr);
-        pid_t child = fork();
-        if (child < 0)
-            host::fail("cannot start a process for the boot line");
-        if (child == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);   // a boot line does not outlive the boot
-            run(line.program_path, host::command_tail(line.args).substr(0, COMMAND_TAIL_MAX));
-        }
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0) {
-        }
-        if (!WIFEXITED(status))
-            host::fail("the boot line ended abnormally: " + host::quote(text));
-        last_status = WEXITSTATUS(status);
-        if (last_status == EXIT_HOST_ERROR)
-            std::exit(EXIT_HOST_ERROR);
-        if (!machine_dir.reload(the_machine, error))
-            host::fail(error);
-    }
-    std::exit(last_status);
 }
 
 }  // namespace
@@ -159,6 +109,6 @@ int main(int argc, char** argv)
     the_machine.dos.program_exit = end_run;
 
     if (options.boot)
-        boot();
+        host::boot(the_machine, machine_dir, PROGRAM_NAME, com_file ? "COM" : "EXE", run);
     run(com_file ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE", tail);
 }

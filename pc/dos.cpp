@@ -128,6 +128,12 @@ void Dos::handle(CpuRegisters& regs)
     open_devices();
     uint16_t error = 0;
     regs.flags &= uint16_t(~CPU_CARRY_FLAG);
+    if (fail_call != 0 && calls + 1 == fail_call && high(regs.ax) != DOS_EXIT) {
+        regs.ax = fail_error;
+        regs.flags |= CPU_CARRY_FLAG;
+        finish();
+        return;
+    }
     switch (high(regs.ax)) {
     case DOS_DIRECT_INPUT:
         while (!machine_.keyboard.hit() && machine_.front_end != nullptr)

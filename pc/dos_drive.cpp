@@ -214,11 +214,19 @@ uint16_t DosDrive::rename(const std::string& from, const std::string& to) const
         return error;
     if (!source.exists)
         return DOS_ERROR_FILE_NOT_FOUND;
-    if (uint16_t error = check_file(source.host_path))
-        return error;
+    // MS-DOS 3 and later rename a folder with the same call, within the folder that holds it;
+    // a file may also move to another folder.
+    struct stat st;
+    bool folder = lstat_is(source.host_path, st) && S_ISDIR(st.st_mode);
+    if (!folder) {
+        if (uint16_t error = check_file(source.host_path))
+            return error;
+    }
     if (uint16_t error = resolve(to, target))
         return error;
     if (target.exists || !owner_may_write(source.folder) || !owner_may_write(target.folder))
+        return DOS_ERROR_ACCESS_DENIED;
+    if (folder && target.folder != source.folder)
         return DOS_ERROR_ACCESS_DENIED;
     if (renameat2(AT_FDCWD, source.host_path.c_str(), AT_FDCWD, target.host_path.c_str(), RENAME_NOREPLACE) != 0)
         return DOS_ERROR_ACCESS_DENIED;

@@ -16,9 +16,10 @@ bool is_hex_digit(char c);
 // then digits up to the first other character; no digits gives 0.
 int32_t dec_to_int(const char* text);
 
-// A hexadecimal number as the "%x" conversion reads it: leading white space, an optional
-// 0x or 0X prefix, then hexadecimal digits. Returns the count of characters consumed, or 0
-// when no number stands there or its value does not fit in 16 bits.
+// A hexadecimal number as the "%x" conversion reads it: leading white space, an optional sign
+// (a minus negates the value, modulo 2^16), an optional 0x or 0X prefix, then hexadecimal
+// digits. Returns the count of characters consumed, or 0 when no number stands there or its
+// digits' value does not fit in 16 bits.
 uint16_t scan_hex16(const char* text, uint16_t* value);
 
 // vsnprintf subset (see console.h); returns the length written, output always terminated.

@@ -1,7 +1,17 @@
 // Keeps the program's own line in C:\AUTOEXEC.BAT: "<name> <refresh word in hex>".
 //
+// At boot COMMAND.COM runs this very file while the program's line rewrites it: it keeps the
+// offset after the line it read and, once the program has ended, opens the file again and
+// reads on from there. So an update moves no line. It changes only the word of each program
+// line, within the line's own length: what comes before the word stays, the word follows one
+// blank or tab as it was, and whatever followed the old word becomes blanks. Every line keeps
+// its own line end (CR LF, LF, or none at the end), and every other byte stays, text after a
+// Ctrl-Z included. Only a line with less room than the word needs grows, by what it lacks: a
+// bare program name, or a second program line shorter than the one that ran. A file without a
+// program line gets one before its end (before a Ctrl-Z, which ends the batch for DOS).
+//
 // DOS cannot put one file in another's place in one step, so a change goes in four:
-//   1. the new contents are written to C:\TMP.$$$ and closed (committed to the disk);
+//   1. the new contents are written to C:\TMP.$$$ and committed to the disk;
 //   2. AUTOEXEC.BAT is renamed C:\T.$$$;
 //   3. C:\TMP.$$$ is renamed AUTOEXEC.BAT;
 //   4. C:\T.$$$ is deleted.
@@ -17,7 +27,9 @@
 static const char AUTOEXEC_PATH[] = "c:\\autoexec.bat";
 static const char NEW_PATH[] = "c:\\tmp.$$$";   // the new contents, before they move in
 static const char OLD_PATH[] = "c:\\t.$$$";     // the old file, while the new one moves in
-static const uint16_t LINE_SIZE = 128;          // pieces of at most 127 characters
+static const uint16_t LINE_MAX = 127;           // characters of a batch line COMMAND.COM runs
+static const char CTRL_Z = 0x1A;                // ends a batch file for DOS
+static const char CR_LF[] = "\r\n";
 
 uint16_t GetSpace(const char* string)
 {
@@ -27,25 +39,26 @@ uint16_t GetSpace(const char* string)
     return s;
 }
 
-static bool IsCommentLine(const char* string, uint16_t s)
-{
-    return to_upper(string[s]) == 'R' && to_upper(string[s + 1]) == 'E' && to_upper(string[s + 2]) == 'M' &&
-           string[s + 3] == ' ';
-}
-
 static bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-// True when the word at `at` is `word` (in any letter case) followed by a blank.
-static bool IsWord(const char* string, uint16_t at, const char* word)
+// True when the word at `at` is `word` (in any letter case) followed by a blank, a tab or,
+// with `or_end`, the end of the text.
+static bool IsWord(const char* string, uint16_t at, const char* word, bool or_end)
 {
     uint16_t k = 0;
     for (; word[k] != '\0'; ++k)
         if (to_upper(string[at + k]) != word[k])
             return false;
-    return IsBlank(string[at + k]);
+    return IsBlank(string[at + k]) || (or_end && string[at + k] == '\0');
+}
+
+// COMMAND.COM's comment: REM as the command word.
+static bool IsCommentLine(const char* string, uint16_t s)
+{
+    return IsWord(string, s, "REM", true);
 }
 
 // Where the command of the line starts, after the first non-blank `s`: past an '@' (the echo of
@@ -54,7 +67,7 @@ static uint16_t CommandStart(const char* string, uint16_t s)
 {
     if (string[s] == '@')
         s = uint16_t(s + 1 + GetSpace(string + s + 1));
-    if (IsWord(string, s, "LH") || IsWord(string, s, "LOADHIGH")) {
+    if (IsWord(string, s, "LH", false) || IsWord(string, s, "LOADHIGH", false)) {
         s = uint16_t(s + (to_upper(string[s + 2]) == 'A' ? 8 : 2));
         s = uint16_t(s + GetSpace(string + s));
         while (string[s] == '/') {   // /L:1 /S ...
@@ -68,11 +81,12 @@ static uint16_t CommandStart(const char* string, uint16_t s)
 
 static bool IsLineSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
 // True when `stvalue` holds exactly one word the one-argument form accepts (1 to 4 hex
-// digits) and it equals `word`: then the line needs no change.
+// digits) and it equals `word`: then the line needs no change. The text ends at its first NUL,
+// as the program's argument would.
 static bool HoldsWord(const char* stvalue, uint16_t word)
 {
     uint16_t i = 0;
@@ -91,12 +105,24 @@ static bool HoldsWord(const char* stvalue, uint16_t word)
     return digits >= 1 && digits <= 4 && stvalue[i] == '\0' && is == word;
 }
 
-// Position just past the program's name when `string` (of `length` characters up to its
-// terminator) is the program's line, else 0.
-// The name is the command word after the line's last backslash (or the command itself when
-// the line has none), compared in upper case with pname and followed by a blank or the end.
-static uint16_t ProgramNameEnd(const char* string, uint16_t length)
+// The program's extension as DOS finds the program: .COM or .EXE, in any letter case.
+static bool IsProgramExtension(const char* text)
 {
+    return text[0] == '.' && ((to_upper(text[1]) == 'C' && to_upper(text[2]) == 'O' && to_upper(text[3]) == 'M') ||
+                              (to_upper(text[1]) == 'E' && to_upper(text[2]) == 'X' && to_upper(text[3]) == 'E'));
+}
+
+// Position just past the program's name (and its extension, if written) when the line's text
+// `string` is the program's line, else 0.
+// The name is the command word after the line's last backslash (or the command itself when
+// the line has none), compared in upper case with pname and followed by a blank, a tab, the
+// end of the text, or .COM or .EXE and one of those.
+static uint16_t ProgramNameEnd(const char* string)
+{
+    uint16_t len = str_len(pname);
+    uint16_t length = str_len(string);
+    if (len == 0)
+        return 0;
     uint16_t s = GetSpace(string);
     uint16_t command = CommandStart(string, s);
     if (IsCommentLine(string, command))
@@ -104,77 +130,159 @@ static uint16_t ProgramNameEnd(const char* string, uint16_t length)
     uint16_t i = length > 0 ? uint16_t(length - 1) : 0;
     while (i > s && string[i] != '\\')
         --i;
-    if (string[i] != '\\')
-        i = command;
-    uint16_t start = string[i] == '\\' ? uint16_t(i + 1) : i;
-    uint16_t len = str_len(pname);
+    uint16_t start = string[i] == '\\' ? uint16_t(i + 1) : command;
     for (uint16_t k = 0; k < len; ++k) {
         if (string[start + k] == '\0' || to_upper(string[start + k]) != pname[k])
             return 0;
     }
-    char delimiter = string[start + len];
-    if (delimiter != ' ' && delimiter != '\0')
+    uint16_t end = uint16_t(start + len);
+    if (IsProgramExtension(string + end))
+        end = uint16_t(end + 4);
+    if (!IsBlank(string[end]) && string[end] != '\0')
         return 0;
-    return uint16_t(start + len);
+    return end;
 }
 
-// Characters of "%x" for `word`.
-static uint16_t HexLength(uint16_t word)
+// The word as "%x" writes it, into `text` (5 characters); returns its length.
+static uint16_t HexText(uint16_t word, char* text)
 {
-    uint16_t digits = 1;
-    while (word >= 16) {
-        word = uint16_t(word >> 4);
-        ++digits;
+    static const char DIGITS[] = "0123456789abcdef";
+    uint16_t length = 0;
+    for (int16_t shift = 12; shift >= 0; shift = int16_t(shift - 4)) {
+        uint16_t digit = uint16_t((word >> shift) & 0xF);
+        if (digit != 0 || length > 0 || shift == 0)
+            text[length++] = DIGITS[digit];
     }
-    return digits;
+    text[length] = '\0';
+    return length;
+}
+
+// Where the word goes on the line `string` of the program: past its name, when the name, one
+// blank and the word fit in the characters COMMAND.COM runs (else DOS could never run the
+// line with the word, and it is not taken for the program's); 0 for any other line.
+static uint16_t WordPlace(const char* string, uint16_t word)
+{
+    char text[5];
+    uint16_t name_end = ProgramNameEnd(string);
+    if (name_end == 0 || name_end + 1 + HexText(word, text) > LINE_MAX)
+        return 0;
+    return name_end;
+}
+
+// A name that COMMAND.COM takes for something else as the first word of a line (a leading
+// '@' is "no echo", REM a comment, LH and LOADHIGH load the program that follows): such a
+// program's line names it by the path DOS started it from.
+static bool NeedsPath(const char* name)
+{
+    return name[0] == '@' || str_cmp(name, "REM") == 0 || str_cmp(name, "LH") == 0 || str_cmp(name, "LOADHIGH") == 0;
+}
+
+// The line for a file that has none: "<name> <word>", or "<path> <word>" for a name that
+// needs its path. False when no line would hold it that the next update finds again.
+static bool NewLine(uint16_t word, char* line)
+{
+    const char* name = NeedsPath(pname) ? ppath : pname;
+    uint16_t length = str_len(name);
+    if (length + 1 + 4 > LINE_MAX)
+        return false;
+    str_copy(line, name, LINE_MAX + 1);
+    line[length] = ' ';
+    HexText(word, line + length + 1);
+    return WordPlace(line, word) != 0;
+}
+
+// The next character of a line's text (0..255), or how the line ends.
+static const int16_t END_LF = -1, END_CR_LF = -2, END_CTRL_Z = -3, END_OF_FILE = -4;
+
+static int16_t NextText(FileStream* file)
+{
+    int16_t c = stream_get(file);
+    if (c < 0)
+        return END_OF_FILE;
+    if (c == CTRL_Z)
+        return END_CTRL_Z;
+    if (c == '\n')
+        return END_LF;
+    if (c == '\r' && stream_peek(file) == '\n') {
+        stream_get(file);
+        return END_CR_LF;
+    }
+    return c;
+}
+
+static void Put(FileStream* tmp, const char* bytes, uint16_t length)
+{
+    if (tmp != 0)
+        stream_put(tmp, bytes, length);
 }
 
 // Reads AUTOEXEC.BAT from `fptr` and, when `tmp` is not 0, writes it there with every program
-// line holding `word`. Returns 1 when a line has to change for that; `flag` becomes 1 when
-// any line is the program's.
+// line holding `word`, and `line` appended when no line is the program's. Returns 1 when a
+// line has to change for that; `flag` becomes 1 when any line is the program's.
 //
-// A line is judged as DOS runs it: COMMAND.COM takes the first 127 characters of a batch line,
-// which are the first piece read. A longer line comes in several pieces; the rest goes with its
-// line: copied with it, dropped with it when it is rewritten. A line is the program's only when
-// its name, a blank and the word fit in that first piece (else no rewrite could ever make it
-// run with the word); it holds the word when its first piece does.
-static uint16_t UpdateLines(TextFile* fptr, TextFile* tmp, uint16_t word, uint16_t* flag)
+// A line is judged as DOS runs it: by its first 127 characters, which COMMAND.COM takes. The
+// rest of a longer line goes with it: copied, or made blanks when the line is rewritten.
+static uint16_t UpdateLines(FileStream* fptr, FileStream* tmp, uint16_t word, const char* line, uint16_t* flag)
 {
     uint16_t changed = 0;
-    bool rest_of_line = false;   // the next piece continues the line before it
-    bool dropping = false;       // the line being read was rewritten: its rest goes
-    char string[LINE_SIZE];
-    uint16_t length;
-    while ((length = text_read_line(fptr, string, LINE_SIZE)) > 0) {
-        bool first_piece = !rest_of_line;
-        rest_of_line = fptr->continues;
-        if (!first_piece) {
-            if (tmp != 0 && !dropping)
-                text_write(tmp, string, length);   // by length: a NUL byte in the line is kept
+    bool line_start = true;   // all written so far ends with a line end, or nothing is written
+    char string[LINE_MAX + 1];
+    for (;;) {
+        uint16_t length = 0;
+        int16_t c;
+        while ((c = NextText(fptr)) >= 0 && length < LINE_MAX)
+            string[length++] = char(c);
+        string[length] = '\0';
+        // c is now the first character past the 127, or the line's end.
+
+        uint16_t place = WordPlace(string, word);
+        bool rewrite = false;
+        if (place != 0) {
+            *flag = 1;
+            rewrite = !HoldsWord(string + place, word);
+            changed = uint16_t(changed | rewrite);
+        }
+        if (rewrite) {
+            // The name with what comes before it, one blank or tab, the word, blanks to the end.
+            char text[5];
+            uint16_t digits = HexText(word, text);
+            char separator = IsBlank(string[place]) ? string[place] : ' ';
+            Put(tmp, string, place);
+            Put(tmp, &separator, 1);
+            Put(tmp, text, digits);
+            for (uint16_t k = uint16_t(place + 1 + digits); k < length; ++k)
+                Put(tmp, " ", 1);
+        } else {
+            Put(tmp, string, length);
+        }
+        for (; c >= 0; c = NextText(fptr)) {   // beyond the 127: as it was, or blanks
+            char rest = rewrite ? ' ' : char(c);
+            Put(tmp, &rest, 1);
+        }
+        if (length > 0)
+            line_start = false;
+        if (c == END_CR_LF || c == END_LF) {
+            Put(tmp, CR_LF + (c == END_LF ? 1 : 0), c == END_LF ? 1 : 2);
+            line_start = true;
             continue;
         }
-        dropping = false;
-        uint16_t name_end = ProgramNameEnd(string, str_len(string));
-        if (name_end == 0 || name_end + 1 + HexLength(word) > LINE_SIZE - 1) {
-            if (tmp != 0)
-                text_write(tmp, string, length);
-            continue;
+
+        // The end of the batch: the program's line goes here if it has none.
+        if (*flag == 0) {
+            if (!line_start)
+                Put(tmp, CR_LF, 2);
+            Put(tmp, line, str_len(line));
+            Put(tmp, CR_LF, 2);
         }
-        *flag = 1;
-        const char* stvalue = string[name_end] == ' ' ? string + name_end + 1 : string + name_end;
-        if (HoldsWord(stvalue, word)) {
-            if (tmp != 0)
-                text_write(tmp, string, length);
-            continue;
+        if (c == END_CTRL_Z) {   // Ctrl-Z and whatever follows it, as they are
+            Put(tmp, &CTRL_Z, 1);
+            while ((c = stream_get(fptr)) >= 0) {
+                char byte = char(c);
+                Put(tmp, &byte, 1);
+            }
         }
-        changed = 1;
-        dropping = fptr->continues;
-        if (tmp != 0) {
-            text_write(tmp, string, name_end);
-            text_printf(tmp, " %x\n", word);
-        }
+        return changed;
     }
-    return changed;
 }
 
 void RecoverAutoexec()
@@ -184,35 +292,42 @@ void RecoverAutoexec()
         dos_close(handle);
         dos_delete(OLD_PATH);   // left by a run cut short after the new file moved in
     } else if (handle == -int16_t(DOS_ERROR_FILE_NOT_FOUND)) {
-        dos_rename(OLD_PATH, AUTOEXEC_PATH);   // cut short between the two renames: the old file
+        // Cut short between the two renames: the old file is T.$$$. Only a file goes back:
+        // DOS renames a folder too, and a folder as AUTOEXEC.BAT would leave no boot batch.
+        int16_t old = dos_open(OLD_PATH, DOS_ACCESS_READ);
+        if (old >= 0) {
+            dos_close(old);
+            dos_rename(OLD_PATH, AUTOEXEC_PATH);
+        }
     }
     dos_delete(NEW_PATH);   // new contents a run cut short did not move in
 }
 
 // Writes the new contents and puts them in the place of AUTOEXEC.BAT; `existed` tells whether
 // there is an old file to move aside. Returns 1 on success; on failure AUTOEXEC.BAT is as it was.
-static uint16_t ReplaceAutoexec(uint16_t word, bool existed)
+static uint16_t ReplaceAutoexec(uint16_t word, const char* line, bool existed)
 {
-    TextFile fptr, tmp;
+    FileStream fptr, tmp;
     // Opening it for writing makes sure that it may be replaced (no read-only attribute).
-    if (existed && !text_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ_WRITE))
+    if (existed && !stream_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ_WRITE))
         return 0;
     dos_delete(NEW_PATH);
-    if (!text_create(&tmp, NEW_PATH)) {
+    if (!stream_create(&tmp, NEW_PATH)) {
         if (existed)
-            text_close(&fptr);
+            stream_close(&fptr);
         return 0;
     }
-    uint16_t flag = 0;
     bool read = true;
     if (existed) {
-        UpdateLines(&fptr, &tmp, word, &flag);
-        read = text_close(&fptr);
+        uint16_t flag = 0;
+        UpdateLines(&fptr, &tmp, word, line, &flag);
+        read = stream_close(&fptr);
+    } else {
+        stream_put(&tmp, line, str_len(line));
+        stream_put(&tmp, CR_LF, 2);
     }
-    if (flag == 0)
-        text_printf(&tmp, "\n%s %x", pname, word);
-    bool written = text_commit(&tmp);
-    written = text_close(&tmp) && written;
+    bool written = stream_commit(&tmp);
+    written = stream_close(&tmp) && written;
     if (!read || !written) {
         dos_delete(NEW_PATH);
         return 0;
@@ -241,20 +356,24 @@ void ReadWriteAutoexec()
     AutoexecFailed = 1;
 
     // First only read: a file whose program lines all hold the word stays as it is.
-    TextFile fptr;
-    bool existed = text_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ);
+    char line[LINE_MAX + 1];
+    bool have_line = NewLine(word, line);
+    FileStream fptr;
+    bool existed = stream_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ);
     if (!existed && fptr.handle != -int16_t(DOS_ERROR_FILE_NOT_FOUND))
         return;   // there, but not readable: its lines are unknown
     uint16_t flag = 0, changed = 0;
     if (existed) {
-        changed = UpdateLines(&fptr, 0, word, &flag);
-        if (!text_close(&fptr))
+        changed = UpdateLines(&fptr, 0, word, line, &flag);
+        if (!stream_close(&fptr))
             return;   // a read error: the rest of the file is unknown
     }
     if (flag == 1 && changed == 0) {
         AutoexecFailed = 0;
         return;
     }
-    if (ReplaceAutoexec(word, existed))
+    if (flag == 0 && !have_line)
+        return;   // no line the program would find again: appending one at every run helps nobody
+    if (ReplaceAutoexec(word, line, existed))
         AutoexecFailed = 0;
 }

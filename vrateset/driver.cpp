@@ -13,6 +13,7 @@ void FindName(char* ProgName)
     // The name follows the last backslash (the first character is never taken for one) and
     // ends at its first dot, so that a dot in a directory name (C:\UTIL.V2\VRATESET.COM) does
     // not cut the path short.
+    str_copy(ppath, ProgName, NAME_SIZE);
     for (uint16_t p = str_len(ProgName); p > 1; --p) {
         if (ProgName[p - 1] == '\\') {
             char* name = ProgName + p;

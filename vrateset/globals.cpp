@@ -1,6 +1,7 @@
 #include "vrateset/globals.h"
 
 char pname[NAME_SIZE];
+char ppath[NAME_SIZE];
 int16_t ChipID;
 
 uint16_t AutoexecFailed;

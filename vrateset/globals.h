@@ -13,6 +13,7 @@ const uint16_t RATE_SLOTS = 8;    // slots of an availability row; 6 and 7 alway
 
 // --- program driver ---
 extern char pname[NAME_SIZE];      // program file name, no directory or extension (upper case)
+extern char ppath[NAME_SIZE];      // the program's path as DOS gave it (C:\UTIL\VRATESET.COM)
 extern int16_t ChipID;             // chip family: -1 none supported, else 0..4
 
 // --- start-up file ---

@@ -70,6 +70,9 @@ uint16_t scan_hex16(const char* text, uint16_t* value)
     uint16_t i = 0;
     while (is_space(text[i]))
         ++i;
+    bool negative = false;   // "%x" takes a sign: -1 is FFFF
+    if (text[i] == '+' || text[i] == '-')
+        negative = text[i++] == '-';
     if (text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') && is_hex_digit(text[i + 2]))
         i += 2;
     if (!is_hex_digit(text[i]))
@@ -80,7 +83,7 @@ uint16_t scan_hex16(const char* text, uint16_t* value)
         if (number > 0xFFFF)
             return 0;
     }
-    *value = uint16_t(number);
+    *value = negative ? uint16_t(-number) : uint16_t(number);
     return i;
 }
 

@@ -69,7 +69,7 @@ TEST_P(CommandLineForms, MessageExitCodeAndChip)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(m.refresh_word(), c.word);
     char line[32];
-    std::snprintf(line, sizeof line, "\r\nVRATESET %x", c.word);
+    std::snprintf(line, sizeof line, "VRATESET %x\r\n", c.word);
     EXPECT_EQ(m.autoexec(), c.exit_code == 2 ? before + line : before);
 }
 
@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{{"640", "x"}, 1, bad_rate_block(false), 0x8527},
         FormCase{{"640", ""}, 1, bad_rate_block(false), 0x8527},
         FormCase{{"640", "10003"}, 1, bad_rate_block(false), 0x8527},
+        // The rate is read as "%x" reads it, with a sign: -1 is FFFF, above 5.
+        FormCase{{"640", "+3"}, 2, SET, 0x8127}, FormCase{{"640", "-0"}, 2, SET, 0x8107},
+        FormCase{{"640", "-1"}, 1, bad_rate_block(false), 0x8527},
         FormCase{{"700", "3"}, 0, MOUSE + USAGE_OTHERS + RE_RUN, 0x8527},
         FormCase{{"64a", "3"}, 0, MOUSE + USAGE_OTHERS + RE_RUN, 0x8527},
         FormCase{{"700", "9"}, 1, bad_rate_block(false), 0x8527},
@@ -179,16 +182,16 @@ TEST(CommandLine, RepeatedRunsKeepTheLinesUpToDate)
 {
     TempMachine m;
     // The first program line has a redirection without a backslash: it is the program's line
-    // and loses what followed the word; the second carries a backslash after the name.
+    // and what followed the word becomes blanks; the second carries a backslash after the name.
     m.set_autoexec("@ECHO OFF\r\nC:\\UTIL\\VRATESET 1234 >NUL\r\nVRATESET 1 >C:\\LOG\r\n");
     EXPECT_EQ(m.run({"800", "3"}).exit_code, 2);
-    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81a7\r\nVRATESET 1 >C:\\LOG\r\n");
+    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81a7     \r\nVRATESET 1 >C:\\LOG\r\n");
     EXPECT_EQ(m.run({"640", "4"}).exit_code, 2);
-    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81b7\r\nVRATESET 1 >C:\\LOG\r\n");
+    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81b7     \r\nVRATESET 1 >C:\\LOG\r\n");
 
     m.set_autoexec("PATH C:\\DOS");
     EXPECT_EQ(m.run({"640", "3"}).exit_code, 2);
-    EXPECT_EQ(m.autoexec(), "PATH C:\\DOS\r\nVRATESET 81a7") << "appended after a last line without line end";
+    EXPECT_EQ(m.autoexec(), "PATH C:\\DOS\r\nVRATESET 81a7\r\n") << "a line of its own, with a line end";
     EXPECT_EQ(m.run({"640", "4"}).exit_code, 2);
     EXPECT_EQ(m.autoexec(), "PATH C:\\DOS\r\nVRATESET 81b7\r\n");
 }

@@ -109,23 +109,22 @@ TEST(Machine, ChipOptionInstallsAChipAfresh)
     EXPECT_EQ(m.refresh_word(), 0x6d23);
 }
 
-TEST(Machine, BootPowerCyclesAndReplaysTheSavedLine)
+TEST(Machine, BootPowerCyclesAndRunsTheSavedLine)
 {
     TempMachine m;
     ASSERT_EQ(m.run({"1024", "4"}).exit_code, 2);
     uint16_t saved = m.refresh_word();
     ASSERT_EQ(m.run({"--chip=family1", "/?"}).exit_code, 0);   // same chip, power-on registers
-    m.set_autoexec(m.autoexec() + "\r\nREM done\r\nC:\\UTIL\\VRATESET.EXE 800 3\r\n");
+    ASSERT_EQ(m.refresh_word(), 0x8527);
+    m.set_autoexec(m.autoexec() + "REM done\r\n");
 
     RunResult r = run_vrateset({m.option(), "--boot"});
 
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.out, SET + SET) << "both program lines ran, in order";
+    EXPECT_EQ(r.out, SET);
     EXPECT_NE(r.err.find("skipped: PROMPT $P$G"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("skipped: REM done"), std::string::npos) << r.err;
-    // The saved word came back, then 800x600 rate 3 on top of it.
-    EXPECT_EQ(m.refresh_word() & ~0x0380, saved & ~0x0380);
-    EXPECT_EQ((m.refresh_word() >> 7) & 7, 3);
+    EXPECT_EQ(m.refresh_word(), saved) << "the saved word came back";
 }
 
 TEST(Machine, AMachineWithoutAPowerOnFileKeepsItsChipOverAPowerCycle)
@@ -228,7 +227,7 @@ TEST(Machine, EveryRunFirstPutsBackTheStartUpFileAnUpdateCutShort)
     TempMachine m;
     std::string before = m.autoexec();
     ASSERT_EQ(rename((m.drive() + "/AUTOEXEC.BAT").c_str(), (m.drive() + "/T.$$$").c_str()), 0);
-    write_text_file(m.drive() + "/TMP.$$$", before + "\r\nVRATESET 81a7");
+    write_text_file(m.drive() + "/TMP.$$$", before + "VRATESET 81a7\r\n");
 
     RunResult r = m.run({"/?"});
 

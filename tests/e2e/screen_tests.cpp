@@ -30,7 +30,7 @@ TEST(Screen, SelectExitYesSetsTheRateAndRecordsIt)
     EXPECT_EQ(r.out, SET);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(m.refresh_word(), 0x8107) << "640x480 at 60 Hz: family 1 code 0";
-    EXPECT_EQ(m.autoexec(), before + "\r\nVRATESET 8107");
+    EXPECT_EQ(m.autoexec(), before + "VRATESET 8107\r\n");
 }
 
 TEST(Screen, EscapeNoSetsTheChipButNotTheStartUpFile)

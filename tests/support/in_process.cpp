@@ -48,9 +48,11 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
         report = results[1];
         machine.dos.program_exit = [](uint8_t code) {
             uint32_t length = uint32_t(out.size());
+            uint64_t calls = machine.dos.calls;
             bool sent = write(report, &length, sizeof length) == sizeof length &&
                         write(report, out.data(), out.size()) == ssize_t(out.size()) &&
-                        write(report, machine.crtc.registers.data(), 256) == 256;
+                        write(report, machine.crtc.registers.data(), 256) == 256 &&
+                        write(report, &calls, sizeof calls) == sizeof calls;
             _exit(sent ? code : 99);
         };
         if (program == Program::COM)
@@ -72,12 +74,13 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
     if (!WIFEXITED(status) || data.size() < sizeof length)
         return run;
     std::memcpy(&length, data.data(), sizeof length);
-    if (data.size() != sizeof length + length + 256) {
+    if (data.size() != sizeof length + length + 256 + sizeof run.dos_calls) {
         ADD_FAILURE() << "the child's report is incomplete";
         return run;
     }
     run.exit_code = WEXITSTATUS(status);
     run.out = data.substr(sizeof length, length);
     std::memcpy(run.registers.data(), data.data() + sizeof length + length, 256);
+    std::memcpy(&run.dos_calls, data.data() + sizeof length + length + 256, sizeof run.dos_calls);
     return run;
 }

@@ -12,6 +12,7 @@ struct InProcessRun {
     int exit_code = -1;            // -1 when the program did not end through DOS (killed)
     std::string out;               // what it wrote on the console
     pc::RegisterImage registers{};  // the chip's registers when it ended
+    uint64_t dos_calls = 0;         // DOS calls it made, its end included
 };
 
 enum class Program { NATIVE, COM };   // the native code, or VRATESET.COM on the emulated CPU

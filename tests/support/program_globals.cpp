@@ -19,6 +19,7 @@ const BuiltIn built_in;
 void reset_program_globals()
 {
     std::memset(pname, 0, sizeof pname);
+    std::memset(ppath, 0, sizeof ppath);
     ChipID = 0;
     AutoexecFailed = 0;
     SecondReg = 0;

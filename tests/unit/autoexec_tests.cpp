@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "host/messages.h"
 #include "platform/host/host_machine.h"
 #include "platform/pc_services.h"
 #include "tests/support/files.h"
@@ -49,69 +51,122 @@ protected:
     }
 };
 
-TEST_F(AutoexecTest, WorkedExamples)
+// Each line between other lines: only the word of a program line changes, within the line's
+// own length where it has room, and every line keeps its line end.
+TEST_F(AutoexecTest, ProgramLinesGetTheWordWithoutMovingALine)
 {
     struct Example {
-        std::string line, after;   // after == "" : unchanged
+        std::string line, after;   // without the line end; after == "": unchanged
     };
     const Example examples[] = {
-        {"C:\\UTIL\\VRATESET 5a3c\r\n", "C:\\UTIL\\VRATESET 3a5c\r\n"},
-        {"C:\\UTIL\\VRATESET 3A5C\r\n", ""},
-        {"   c:\\util\\vrateset 5a3c\r\n", "   c:\\util\\vrateset 3a5c\r\n"},
-        {"VRATESET 5a3c\r\n", "VRATESET 3a5c\r\n"},
-        {"LH C:\\UTIL\\VRATESET 5a3c\r\n", "LH C:\\UTIL\\VRATESET 3a5c\r\n"},
-        {"C:\\UTIL\\VRATESET 5a3c 800\r\n", "C:\\UTIL\\VRATESET 3a5c\r\n"},
-        {"\tVRATESET 5a3c\r\n", "\tVRATESET 3a5c\r\n"},
-        {"C:\\UTIL\\VRATESET", "C:\\UTIL\\VRATESET 3a5c\r\n"},   // last line, no line end, no word
-        {"C:\\UTIL\\VRATESET 3a5c", ""},
-        {"VRATESET  3a5c  \r\n", ""},
-        // Lines COMMAND.COM runs the program from: past an '@' and LH or LOADHIGH with switches.
-        {"@VRATESET 5a3c\r\n", "@VRATESET 3a5c\r\n"},
-        {"@ vrateset 5a3c\r\n", "@ vrateset 3a5c\r\n"},
-        {"LH VRATESET 5a3c\r\n", "LH VRATESET 3a5c\r\n"},
-        {"loadhigh /L:1 /S vrateset 5a3c 800\r\n", "loadhigh /L:1 /S vrateset 3a5c\r\n"},
-        {"@LH C:\\UTIL\\VRATESET 3a5c\r\n", ""},
+        {"C:\\UTIL\\VRATESET 5a3c", "C:\\UTIL\\VRATESET 3a5c"},
+        {"C:\\UTIL\\VRATESET 3A5C", ""},
+        {"   c:\\util\\vrateset 5a3c", "   c:\\util\\vrateset 3a5c"},
+        {"VRATESET 5a3c", "VRATESET 3a5c"},
+        {"LH C:\\UTIL\\VRATESET 5a3c", "LH C:\\UTIL\\VRATESET 3a5c"},
+        {"C:\\UTIL\\VRATESET 5a3c 800", "C:\\UTIL\\VRATESET 3a5c    "},
+        {"\tVRATESET 5a3c", "\tVRATESET 3a5c"},
+        {"VRATESET  3a5c  ", ""},
+        {"VRATESET 001f", "VRATESET 3a5c"},
+        {"VRATESET 800 3", "VRATESET 3a5c "},
+        {"VRATESET 5a3c     ", "VRATESET 3a5c     "},
+        // Lines COMMAND.COM runs the program from: past an '@' and LH or LOADHIGH with switches,
+        // with the program's extension, with a tab after the name.
+        {"@VRATESET 5a3c", "@VRATESET 3a5c"},
+        {"@ vrateset 5a3c", "@ vrateset 3a5c"},
+        {"LH VRATESET 5a3c", "LH VRATESET 3a5c"},
+        {"loadhigh /L:1 /S vrateset 5a3c 800", "loadhigh /L:1 /S vrateset 3a5c    "},
+        {"@LH C:\\UTIL\\VRATESET 3a5c", ""},
+        {"VRATESET.COM 5a3c", "VRATESET.COM 3a5c"},
+        {"C:\\UTIL\\VrateSet.Exe 5a3c", "C:\\UTIL\\VrateSet.Exe 3a5c"},
+        {"VRATESET\t5a3c", "VRATESET\t3a5c"},
+        {"VRATESET.COM\t3a5c", ""},
+        // Too little room: the line grows by what it lacks, and no more.
+        {"VRATESET 1", "VRATESET 3a5c"},
+        {"VRATESET\t12", "VRATESET\t3a5c"},
+        {"C:\\UTIL\\VRATESET", "C:\\UTIL\\VRATESET 3a5c"},
+        {"VRATESET.COM", "VRATESET.COM 3a5c"},
+        {"VRATESET   1", "VRATESET 3a5c"},
+        // Words the program would refuse at boot, or read as a resolution and a rate.
+        {"VRATESET 03a5c", "VRATESET 3a5c "},
+        {"VRATESET 0x3a5c", "VRATESET 3a5c  "},
+        {"VRATESET 3a5cz", "VRATESET 3a5c "},
     };
-    for (const Example& e : examples) {
-        std::string after = update(e.line);
-        EXPECT_EQ(after, e.after.empty() ? e.line : e.after) << "line: " << e.line;
-        EXPECT_EQ(AutoexecFailed, 0);
-        EXPECT_FALSE(leftovers());
+    for (const char* end : {"\r\n", "\n"}) {
+        for (const Example& e : examples) {
+            const std::string before = std::string("@ECHO OFF") + end + "SET A=1" + end;
+            const std::string after = std::string("ECHO>>C:\\LOG.TXT") + end + "PATH C:\\DOS" + end;
+            std::string result = update(before + e.line + end + after);
+            EXPECT_EQ(result, before + (e.after.empty() ? e.line : e.after) + end + after) << "line: " << e.line;
+            EXPECT_EQ(AutoexecFailed, 0);
+            EXPECT_FALSE(leftovers());
+        }
     }
+    // The last line without a line end keeps having none.
+    EXPECT_EQ(update("ECHO a\r\nVRATESET 5a3c"), "ECHO a\r\nVRATESET 3a5c");
+    EXPECT_EQ(update("ECHO a\r\nVRATESET"), "ECHO a\r\nVRATESET 3a5c");
+    R525b = 0;
+    EXPECT_EQ(update("VRATESET 1234\r\n"), "VRATESET 0   \r\n");
 }
 
-TEST_F(AutoexecTest, LinesThatDoNotCarryTheNameAreKeptAndTheLineIsAppended)
+TEST_F(AutoexecTest, LinesThatDoNotStartTheProgramStayAndTheLineIsAppended)
 {
     const char* others[] = {
         "rem C:\\UTIL\\VRATESET 5a3c\r\n",   "REM VRATESET 5a3c\r\n", "@REM C:\\UTIL\\VRATESET 5a3c\r\n",
-        "LHVRATESET 5a3c\r\n",             "LH\r\n",
-        "C:\\UTIL\\VRATESET.EXE 5a3c\r\n",   "C:\\UTIL\\VRATESETX 5a3c\r\n",
-        "C:\\UTIL\\VRATESET 5a3c >C:\\LOG\\X\r\n", "C:\\UTIL\\VRATESET\r\n",
-        "VRATESE\r\n",                       "C:\\UTIL\\VRATESE",
-        "VRATESET\t5a3c\r\n",               "\r\n",
+        "REM\tC:\\UTIL\\VRATESET 5a3c\r\n",  "LHVRATESET 5a3c\r\n",   "LH\r\n",
+        "C:\\UTIL\\VRATESET.BAT 5a3c\r\n",   "C:\\UTIL\\VRATESETX 5a3c\r\n",
+        "VRATESET.COMX 5a3c\r\n",            "VRATESET.EX 5a3c\r\n",
+        "C:\\UTIL\\VRATESET 5a3c >C:\\LOG\\X\r\n",
+        "VRATESE\r\n",                       "\r\n",
         "   \r\n",
     };
     for (const char* line : others) {
-        EXPECT_EQ(update(line), std::string(line) + "\r\nVRATESET 3a5c") << "line: " << line;
+        EXPECT_EQ(update(line), std::string(line) + "VRATESET 3a5c\r\n") << "line: " << line;
     }
 }
 
-TEST_F(AutoexecTest, AppendedLineIsFoundAndUpdatedNextTime)
+// The appended line ends with CR LF; a CR LF goes before it only where the file does not end
+// with a line end already, and it goes before a Ctrl-Z, past which DOS reads nothing.
+TEST_F(AutoexecTest, TheAppendedLineIsAWholeLineWhereDosReadsIt)
+{
+    struct Case {
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"@ECHO OFF\r\nPATH C:\\DOS\r\n", "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 3a5c\r\n"},
+        {"@ECHO OFF\r\nPATH C:\\DOS", "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 3a5c\r\n"},
+        {"@ECHO OFF\nPATH C:\\DOS\n", "@ECHO OFF\nPATH C:\\DOS\nVRATESET 3a5c\r\n"},
+        {"", "VRATESET 3a5c\r\n"},
+        {"ECHO a\r\n\x1A" "old text", "ECHO a\r\nVRATESET 3a5c\r\n\x1A" "old text"},
+        {"ECHO a\x1A\r\nVRATESET 1\r\n", "ECHO a\r\nVRATESET 3a5c\r\n\x1A\r\nVRATESET 1\r\n"},
+        {"\x1A", "VRATESET 3a5c\r\n\x1A"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(update(c.before), c.after) << host::quote(c.before);
+    unlink(path().c_str());
+    ReadWriteAutoexec();
+    EXPECT_EQ(read_text_file(path()), "VRATESET 3a5c\r\n") << "a missing file";
+}
+
+TEST_F(AutoexecTest, AppendedLineIsFoundAndUpdatedNextTimeAndLinesAddedAfterItStay)
 {
     std::string first = update("@ECHO OFF\r\nPATH C:\\DOS\r\n");
-    EXPECT_EQ(first, "@ECHO OFF\r\nPATH C:\\DOS\r\n\r\nVRATESET 3a5c");
+    EXPECT_EQ(first, "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 3a5c\r\n");
+    // As install programs add lines: ECHO X >> C:\AUTOEXEC.BAT
+    write_text_file(path(), first + "X\r\n");
     R525b = 0x1230;
     ReadWriteAutoexec();
-    EXPECT_EQ(read_text_file(path()), "@ECHO OFF\r\nPATH C:\\DOS\r\n\r\nVRATESET 1230\r\n");
+    EXPECT_EQ(read_text_file(path()), "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 1230\r\nX\r\n");
     R525b = 0;
     ReadWriteAutoexec();
-    EXPECT_EQ(read_text_file(path()), "@ECHO OFF\r\nPATH C:\\DOS\r\n\r\nVRATESET 0\r\n");
+    EXPECT_EQ(read_text_file(path()), "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 0   \r\nX\r\n");
 }
 
 TEST_F(AutoexecTest, EveryLineWithTheNameIsUpdatedAndNothingAppended)
 {
     EXPECT_EQ(update("VRATESET 1\r\nECHO hi\r\nC:\\X\\VRATESET 2 3\r\n"),
               "VRATESET 3a5c\r\nECHO hi\r\nC:\\X\\VRATESET 3a5c\r\n");
+    EXPECT_EQ(update("VRATESET 5a3c\r\nVRATESET 1\r\n"), "VRATESET 3a5c\r\nVRATESET 3a5c\r\n");
 }
 
 TEST_F(AutoexecTest, TheWordIsComparedAsANumber)
@@ -123,68 +178,98 @@ TEST_F(AutoexecTest, TheWordIsComparedAsANumber)
     EXPECT_EQ(update("VRATESET 03a5\r\n"), "VRATESET 03a5\r\n");
 }
 
-TEST_F(AutoexecTest, AWordTheProgramWouldRejectAtBootIsRewritten)
+TEST_F(AutoexecTest, EveryByteOutsideTheWordsStays)
 {
-    // Kept as they are, these lines would end the next boot with "Your input is not valid."
-    // or read as a resolution and a rate.
-    for (const char* line : {"VRATESET 03a5c\r\n", "VRATESET 0x3a5c\r\n", "VRATESET 13a5c\r\n",
-                             "VRATESET 3a5c 800\r\n", "VRATESET 3a5cz\r\n"})
-        EXPECT_EQ(update(line), "VRATESET 3a5c\r\n") << line;
-}
-
-TEST_F(AutoexecTest, DosTextSemantics)
-{
-    // A lone LF ends a line; a lone CR does not; Ctrl-Z ends the file. Lines are written with CR LF.
-    EXPECT_EQ(update("ECHO a\nVRATESET 1\nECHO\rb\r\n\x1A" "garbage"),
-              "ECHO a\r\nVRATESET 3a5c\r\nECHO\rb\r\n");
-    EXPECT_EQ(update("ECHO a\x1A\r\nVRATESET 1\r\n"), "ECHO a\r\nVRATESET 3a5c");
-}
-
-TEST_F(AutoexecTest, LongLinesComeThroughInPiecesUnchanged)
-{
-    std::string long_line = "SET X=" + std::string(300, 'y') + "\\VRATESET" + std::string(40, 'z');
-    std::string before = long_line + "\r\nVRATESET 5a3c\r\n";
-    EXPECT_EQ(update(before), long_line + "\r\nVRATESET 3a5c\r\n");
-    std::string with_nul = std::string("ECHO a\0b\r\n", 10);
-    EXPECT_EQ(update(with_nul), with_nul + "\r\nVRATESET 3a5c");
+    // A lone LF ends a line and stays one; a lone CR is text; NUL bytes stay; so does all
+    // that follows a Ctrl-Z, which ends the batch for DOS (a program line there is not read).
+    const std::string tail = std::string("ECHO\rb\r\n\0x\r\n\x1A" "garbage\r\nVRATESET 1\n", 25);
+    EXPECT_EQ(update("ECHO a\nVRATESET 1234\n" + tail), "ECHO a\nVRATESET 3a5c\n" + tail);
+    const std::string with_nul = std::string("ECHO a\0b\r\n", 10);
+    EXPECT_EQ(update(with_nul + "VRATESET 1234\r\n"), with_nul + "VRATESET 3a5c\r\n");
+    EXPECT_EQ(update(with_nul), with_nul + "VRATESET 3a5c\r\n");
+    // A NUL ends what the program's argument would be: what stands before it is the word.
+    const std::string nul_after_word = std::string("VRATESET 3a5c\0 800\r\n", 20);
+    EXPECT_EQ(update(nul_after_word), nul_after_word);
 }
 
 TEST_F(AutoexecTest, ALineIsAWholeLineHoweverLong)
 {
     // The rest of a line beyond 127 characters is never a line of its own.
     const std::string echo = "ECHO " + std::string(121, '-') + " VRATESET 5a3c is my tool\r\n";
-    EXPECT_EQ(update(echo + "PATH C:\\DOS\r\n"), echo + "PATH C:\\DOS\r\n\r\nVRATESET 3a5c");
-    const std::string exact = std::string(127, 'R') + "\r\n";   // a piece, then only its line end
-    EXPECT_EQ(update(exact + "VRATESET 1\r\n"), exact + "VRATESET 3a5c\r\n");
+    EXPECT_EQ(update(echo + "PATH C:\\DOS\r\n"), echo + "PATH C:\\DOS\r\nVRATESET 3a5c\r\n");
+    const std::string exact = std::string(127, 'R') + "\r\n";   // 127 characters, then the line end
+    EXPECT_EQ(update(exact + "VRATESET 1234\r\n"), exact + "VRATESET 3a5c\r\n");
 
     // A program line is judged by its first 127 characters, as COMMAND.COM runs it. One that
-    // needs the word is rewritten whole: what followed the word goes. One that holds it stays.
+    // needs the word keeps its length: what followed the word becomes blanks, up to the end of
+    // the line. One that holds the word stays.
     struct Case {
         std::string line, after;   // after == "": unchanged
     };
     const std::string front = "C:\\" + std::string(100, 'D') + "\\";   // a long path, 103 characters
     const Case cases[] = {
-        {"C:\\UTIL\\VRATESET 5a3c " + std::string(200, 'x') + "\r\n", "C:\\UTIL\\VRATESET 3a5c\r\n"},
-        {front + "VRATESET 5a3c" + std::string(200, ' ') + "\r\n", front + "VRATESET 3a5c\r\n"},
-        {"VRATESET 3a5c" + std::string(150, ' ') + "ECHO\r\n", ""},
-        {"VRATESET 3a5c" + std::string(150, ' ') + "\r\n", ""},
+        {"C:\\UTIL\\VRATESET 5a3c " + std::string(200, 'x'), "C:\\UTIL\\VRATESET 3a5c " + std::string(200, ' ')},
+        {front + "VRATESET 5a3c" + std::string(200, ' '), front + "VRATESET 3a5c" + std::string(200, ' ')},
+        {"VRATESET 3a5c" + std::string(150, ' ') + "ECHO", ""},
+        {"VRATESET 3a5c" + std::string(150, ' '), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(update("@ECHO OFF\r\n" + c.line + "ECHO end\r\n"),
-                  "@ECHO OFF\r\n" + (c.after.empty() ? c.line : c.after) + "ECHO end\r\n")
+        EXPECT_EQ(update("@ECHO OFF\r\n" + c.line + "\r\nECHO end\r\n"),
+                  "@ECHO OFF\r\n" + (c.after.empty() ? c.line : c.after) + "\r\nECHO end\r\n")
             << c.line.size();
+}
 
-    // A name that ends so far in that the word could never follow it within 127 characters:
-    // DOS could not run that line with the word, so it is not taken for the program's line.
-    const std::string too_far = "C:\\" + std::string(111, 'D') + "\\VRATESET 1234\r\n";   // the name ends at 123
-    EXPECT_EQ(update(too_far), too_far + "\r\nVRATESET 3a5c");
-    EXPECT_EQ(update(too_far + "\r\nVRATESET 3a5c"), too_far + "\r\nVRATESET 3a5c") << "and it stays so";
+// COMMAND.COM runs the first 127 characters of a line: the word has to end by then, or DOS
+// could never run the line with it, and it is not taken for the program's line.
+TEST_F(AutoexecTest, TheWordMustEndWithinTheCharactersDosRuns)
+{
+    struct Case {
+        size_t word_ends_at;   // the column (from 1) of the word's last digit
+        bool programs_line;
+    };
+    for (Case c : {Case{126, true}, Case{127, true}, Case{128, false}}) {
+        // "C:\<folder>\VRATESET 1234", the folder as long as the column asks
+        const std::string line = "C:\\" + std::string(c.word_ends_at - 17, 'D') + "\\VRATESET 1234\r\n";
+        ASSERT_EQ(line.find("1234") + 4, c.word_ends_at);
+        std::string after = update("ECHO a\r\n" + line + "ECHO b\r\n");
+        std::string rewritten = line;
+        rewritten.replace(rewritten.find("1234"), 4, "3a5c");
+        if (c.programs_line)
+            EXPECT_EQ(after, "ECHO a\r\n" + rewritten + "ECHO b\r\n") << c.word_ends_at;
+        else
+            EXPECT_EQ(after, "ECHO a\r\n" + line + "ECHO b\r\nVRATESET 3a5c\r\n") << c.word_ends_at;
+        EXPECT_EQ(update(after), after) << "and it stays so: " << c.word_ends_at;
+    }
+}
+
+// A program whose name a batch line cannot start with as typed: its line gives the path DOS
+// started it from, so that the next update finds it (and boot runs it).
+TEST_F(AutoexecTest, ANameDosTakesForSomethingElseGetsItsPath)
+{
+    struct Case {
+        const char *name, *path;
+    };
+    for (Case c : {Case{"@", "C:\\UTIL\\@.COM"}, Case{"@X", "C:\\@X.EXE"}, Case{"REM", "C:\\DOS\\REM.COM"},
+                   Case{"LH", "C:\\LH.COM"}, Case{"LOADHIGH", "C:\\LOADHIGH.COM"}}) {
+        std::snprintf(pname, sizeof pname, "%s", c.name);
+        std::snprintf(ppath, sizeof ppath, "%s", c.path);
+        std::string first = update("@ECHO OFF\r\n");
+        EXPECT_EQ(first, "@ECHO OFF\r\n" + std::string(c.path) + " 3a5c\r\n") << c.name;
+        EXPECT_EQ(update(first), first) << "found again: " << c.name;
+    }
+    // A name with no path to give has no line DOS would run: nothing is appended.
+    std::snprintf(pname, sizeof pname, "@");
+    ppath[0] = '\0';
+    EXPECT_EQ(update("@ECHO OFF\r\n"), "@ECHO OFF\r\n");
+    EXPECT_EQ(AutoexecFailed, 1);
+    pname[0] = '\0';
+    EXPECT_EQ(update("PATH C:\\DOS;C:\\\r\n"), "PATH C:\\DOS;C:\\\r\n") << "no name: no line is the program's";
+    EXPECT_EQ(AutoexecFailed, 1);
 }
 
 TEST_F(AutoexecTest, AFileThatHoldsTheWordIsNotWrittenAtAll)
 {
-    // As at every boot: the line ran with the word it holds. LF line ends and text after
-    // Ctrl-Z would come back changed from a rewrite, and COMMAND.COM reads the file by offset.
+    // As at every boot: the line ran with the word it holds.
     const std::string kept[] = {
         "@ECHO OFF\nC:\\UTIL\\VRATESET 3a5c\nECHO after\n\x1A" "old text",
         "VRATESET 3A5C\r\nREM VRATESET 1\r\nvrateset  3a5c \r\n",
@@ -234,17 +319,24 @@ TEST_F(AutoexecTest, RecoveryPutsBackWhatAnUpdateCutShortLeft)
         {"cut before the old file was deleted", "new", "old", 0, "new"},
         {"cut while writing the new contents", "old", 0, "ne", "old"},
         {"no file and nothing left", 0, 0, 0, 0},
+        {"a folder T.$$$ is no old file", 0, "<folder>", 0, 0},
         {"a file and nothing left", "same", 0, 0, "same"},
     };
     for (const Case& c : cases) {
         unlink(path().c_str());
         for (auto [name, text] : {std::pair{"AUTOEXEC.BAT", c.autoexec}, {"T.$$$", c.old_file}, {"TMP.$$$", c.new_file}})
-            if (text != nullptr)
+            if (text != nullptr && std::string(text) == "<folder>")
+                mkdir((drive + "/" + name).c_str(), 0755);
+            else if (text != nullptr)
                 write_text_file(drive + "/" + name, text);
         RecoverAutoexec();
         EXPECT_EQ(exists("AUTOEXEC.BAT"), c.after != nullptr) << c.what;
         if (c.after != nullptr) {
             EXPECT_EQ(read_text_file(path()), c.after) << c.what;
+        }
+        if (std::string(c.what).find("folder") != std::string::npos) {
+            EXPECT_TRUE(exists("T.$$$")) << "the folder stays where it is";
+            rmdir((drive + "/T.$$$").c_str());
         }
         EXPECT_FALSE(leftovers()) << c.what;
     }
@@ -287,10 +379,10 @@ TEST_F(AutoexecTest, APowerCutAfterAnyCallLeavesTheOldOrTheNewFile)
             if (had_file)
                 EXPECT_TRUE(now == old_text || now == new_text) << "cut after call " << k << ": " << now.substr(0, 40);
             else
-                EXPECT_TRUE(now == "<none>" || now == "\r\nVRATESET 3a5c") << "cut after call " << k;
+                EXPECT_TRUE(now == "<none>" || now == "VRATESET 3a5c\r\n") << "cut after call " << k;
             EXPECT_FALSE(leftovers()) << "cut after call " << k;
             ReadWriteAutoexec();
-            EXPECT_EQ(read_text_file(path()), had_file ? new_text : "\r\nVRATESET 3a5c") << "cut after call " << k;
+            EXPECT_EQ(read_text_file(path()), had_file ? new_text : "VRATESET 3a5c\r\n") << "cut after call " << k;
             EXPECT_FALSE(leftovers());
             host::attach(&machine);
         }
@@ -301,7 +393,7 @@ TEST_F(AutoexecTest, APowerCutAfterAnyCallLeavesTheOldOrTheNewFile)
 TEST_F(AutoexecTest, MissingFileIsCreated)
 {
     ReadWriteAutoexec();
-    EXPECT_EQ(read_text_file(path()), "\r\nVRATESET 3a5c");
+    EXPECT_EQ(read_text_file(path()), "VRATESET 3a5c\r\n");
     EXPECT_EQ(AutoexecFailed, 0);
 }
 
@@ -346,4 +438,50 @@ TEST_F(AutoexecTest, MissingDriveFolderIsReported)
     ReadWriteAutoexec();
     EXPECT_EQ(AutoexecFailed, 1);
     mkdir(drive.c_str(), 0755);
+}
+
+// Each DOS call of an update fails in turn (a disk error, say): the update either did all it
+// should or reports that it could not, with the file as it was; nothing is left behind but
+// what a failed delete could not take away.
+TEST_F(AutoexecTest, AnyDosCallThatFailsLeavesTheOldFileAndIsReported)
+{
+    // Longer than a read buffer, so that a read fails half-way through the file.
+    const std::string old_text = "@ECHO OFF\r\n" + std::string(1500, 'x') + "\r\nVRATESET 1234\r\nECHO end\r\n";
+    const std::string new_text = "@ECHO OFF\r\n" + std::string(1500, 'x') + "\r\nVRATESET 3a5c\r\nECHO end\r\n";
+    std::vector<uint8_t> functions_failed;
+    for (uint16_t error : {DOS_ERROR_ACCESS_DENIED, uint16_t(0x1F)}) {   // 1Fh: general failure
+        for (uint64_t k = 1;; ++k) {
+            unlink((drive + "/T.$$$").c_str());
+            write_text_file(path(), old_text);
+            machine.interrupt_trace.clear();
+            machine.trace_interrupts = true;
+            machine.dos.calls = 0;
+            machine.dos.fail_call = k;
+            machine.dos.fail_error = error;
+            ReadWriteAutoexec();
+            machine.dos.fail_call = 0;
+            machine.trace_interrupts = false;
+            std::vector<uint8_t> functions = dos_functions();
+            if (k > functions.size()) {
+                EXPECT_EQ(read_text_file(path()), new_text);
+                break;
+            }
+            uint8_t failed = functions[k - 1];
+            functions_failed.push_back(failed);
+            std::string what = "call " + std::to_string(k) + ", function " + std::to_string(failed);
+            std::string now = exists("AUTOEXEC.BAT") ? read_text_file(path()) : "<none>";
+            if (failed == DOS_DELETE) {   // only ever tidying up: the update itself is done
+                EXPECT_EQ(AutoexecFailed, 0) << what;
+                EXPECT_EQ(now, new_text) << what;
+                EXPECT_FALSE(exists("TMP.$$$")) << what;
+                RecoverAutoexec();   // the next run takes away the old file a delete left
+            } else {
+                EXPECT_EQ(AutoexecFailed, 1) << what;
+                EXPECT_EQ(now, old_text) << what;
+            }
+            EXPECT_FALSE(leftovers()) << what;
+        }
+    }
+    for (uint8_t function : {DOS_OPEN, DOS_READ, DOS_CLOSE, DOS_CREATE, DOS_WRITE, DOS_COMMIT, DOS_RENAME, DOS_DELETE})
+        EXPECT_NE(std::count(functions_failed.begin(), functions_failed.end(), function), 0) << int(function);
 }

@@ -344,3 +344,32 @@ TEST_F(DosTest, APowerCutStopsTheMachineRightAfterTheGivenCall)
     EXPECT_EQ(read_text_file(root + "/ONE.TXT"), "x");
     EXPECT_FALSE(exists("TWO.TXT"));
 }
+
+TEST_F(DosTest, AFolderIsRenamedWithinItsOwnFolderOnly)
+{
+    // MS-DOS 3 and later rename folders with the same call, but never move one elsewhere.
+    mkdir((root + "/T.$$$").c_str(), 0755);
+    EXPECT_EQ(open("C:\\T.$$$").ax, DOS_ERROR_ACCESS_DENIED) << "a folder is no file to open";
+    EXPECT_EQ(remove("C:\\T.$$$").ax, DOS_ERROR_ACCESS_DENIED) << "nor to delete";
+    EXPECT_EQ(rename("C:\\T.$$$", "C:\\UTIL\\OLD").ax, DOS_ERROR_ACCESS_DENIED);
+    remove("C:\\AUTOEXEC.BAT");
+    EXPECT_FALSE(rename("C:\\T.$$$", "C:\\AUTOEXEC.BAT").carry);
+    struct stat st;
+    EXPECT_TRUE(lstat((root + "/AUTOEXEC.BAT").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+TEST_F(DosTest, TheChosenCallFailsWithTheChosenErrorAndDoesNothing)
+{
+    machine.dos.calls = 0;
+    machine.dos.fail_call = 2;
+    machine.dos.fail_error = DOS_ERROR_ACCESS_DENIED;
+    Result h = create("C:\\ONE.TXT");   // call 1
+    ASSERT_FALSE(h.carry);
+    Result w = write(h.ax, "lost");     // call 2 fails
+    EXPECT_TRUE(w.carry);
+    EXPECT_EQ(w.ax, DOS_ERROR_ACCESS_DENIED);
+    EXPECT_EQ(write(h.ax, "kept").ax, 4) << "only that one call";
+    close(h.ax);
+    EXPECT_EQ(read_text_file(root + "/ONE.TXT"), "kept");
+    EXPECT_EQ(machine.dos.calls, 4u) << "the failed call counts as a call";
+}

@@ -81,11 +81,8 @@ TEST(HostOptions, OptionsComeBeforeTheDosArguments)
     }
 }
 
-TEST(BootLines, DosSplitsTheFileAndStartsTheProgramFromTheLinesThatCallIt)
+TEST(BootLines, DosStartsTheProgramFromTheLinesThatCallIt)
 {
-    EXPECT_EQ(host::batch_file_lines("A\r\nB\nC\r\n\x1A" "D\r\n"), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_EQ(host::batch_file_lines("A\r\nlast"), (std::vector<std::string>{"A", "last"}));
-
     struct Case {
         const char* line;
         const char* path;   // "" : does not start the program
@@ -99,6 +96,8 @@ TEST(BootLines, DosSplitsTheFileAndStartsTheProgramFromTheLinesThatCallIt)
         {"\\UTIL\\VRATESET 3a5c >C:\\LOG\\X", "C:\\UTIL\\VRATESET.EXE", {"3a5c"}},
         {"VRATESET 3a5c > NUL", "C:\\VRATESET.EXE", {"3a5c"}},
         {"VRATESET", "C:\\VRATESET.EXE", {}},
+        {"VRATESET\t3a5c", "C:\\VRATESET.EXE", {"3a5c"}},
+        {"vrateset.com 3a5c", "C:\\VRATESET.COM", {"3a5c"}},
         {"rem VRATESET 3a5c", "", {}},
         {"ECHO VRATESET", "", {}},
         {"C:\\UTIL\\VRATESETX 1", "", {}},

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 
+#include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/text.h"
 #include "tests/support/files.h"
@@ -18,7 +19,9 @@ TEST(Text, HexScanReadsLikePercentXAndRefusesWhatDoesNotFitSixteenBits)
     };
     for (Case c : {Case{"3", 1, 3}, Case{"3x", 1, 3}, Case{"ffff", 4, 0xFFFF}, Case{"FFFF", 4, 0xFFFF},
                    Case{"  5a3c", 6, 0x5a3c}, Case{"\t0x1f!", 5, 0x1f}, Case{"0x", 1, 0}, Case{"000000a", 7, 10},
-                   Case{"10000", 0, 0}, Case{"x", 0, 0}, Case{"", 0, 0}, Case{"-1", 0, 0}, Case{"g1", 0, 0}}) {
+                   Case{"10000", 0, 0}, Case{"x", 0, 0}, Case{"", 0, 0}, Case{"g1", 0, 0},
+                   Case{"+3", 2, 3}, Case{"-1", 2, 0xFFFF}, Case{"-0", 2, 0}, Case{" -0x10", 6, 0xFFF0},
+                   Case{"+", 0, 0}, Case{"-x", 0, 0}, Case{"--1", 0, 0}, Case{"-10000", 0, 0}}) {
         uint16_t value = 0;
         EXPECT_EQ(scan_hex16(c.text, &value), c.consumed) << c.text;
         if (c.consumed > 0) {
@@ -82,7 +85,7 @@ TEST_F(FindNameTest, BaseNameOfTheProgramPath)
     }
 }
 
-class TextFileTest : public MachineTest {
+class FileStreamTest : public MachineTest {
 protected:
     std::string drive;
     void SetUp() override
@@ -90,42 +93,83 @@ protected:
         MachineTest::SetUp();
         drive = use_temp_drive();
     }
-    std::vector<std::string> pieces(const std::string& bytes, uint16_t size)
+    // Every byte of the file through stream_get, with a peek before each.
+    std::string read_all(const std::string& bytes, bool& closed_well)
     {
         write_text_file(drive + "/F.TXT", bytes);
-        TextFile file;
-        EXPECT_TRUE(text_open(&file, "C:\\F.TXT", DOS_ACCESS_READ));
-        std::vector<std::string> got;
-        char line[200];
-        while (uint16_t n = text_read_line(&file, line, size))
-            got.push_back(std::string(line, n) + (file.continues ? "+" : ""));
-        EXPECT_TRUE(text_close(&file));
+        FileStream file;
+        EXPECT_TRUE(stream_open(&file, "C:\\F.TXT", DOS_ACCESS_READ));
+        std::string got;
+        for (;;) {
+            int16_t peeked = stream_peek(&file);
+            int16_t c = stream_get(&file);
+            EXPECT_EQ(peeked, c);
+            if (c < 0)
+                break;
+            got += char(c);
+        }
+        closed_well = stream_close(&file);
         return got;
     }
 };
 
-TEST_F(TextFileTest, ReadingEndsLinesAtCrLfOrLfAndTheFileAtCtrlZ)
+TEST_F(FileStreamTest, ReadsEveryByteAsItIsAcrossBufferRefills)
 {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(pieces("a\r\nb\nc\rd\r\n\r\nlast", 128), (V{"a\n", "b\n", "c\rd\n", "\n", "last"}));
-    EXPECT_EQ(pieces("a\r\n\x1A" "b\r\n", 128), (V{"a\n"}));
-    EXPECT_EQ(pieces("", 128), V{});
-    // "+": the line goes on in the next piece.
-    EXPECT_EQ(pieces("abcdefgh\r\n", 4), (V{"abc+", "def+", "gh\n"}));
-    EXPECT_EQ(pieces("abc\r\n", 4), (V{"abc+", "\n"})) << "a CR LF split across pieces is still one line end";
-    EXPECT_EQ(pieces("abc", 4), (V{"abc"})) << "the last line, without a line end";
-    EXPECT_EQ(pieces("abc\x1A" "def", 4), (V{"abc"}));
-    std::string big(1500, 'x');
-    EXPECT_EQ(pieces(big + "\r\n", 128).size(), 12u) << "pieces of 127 across buffer refills";
+    std::string bytes;
+    for (int i = 0; i < 3 * STREAM_BUFFER_SIZE + 7; ++i)
+        bytes += char(i * 7);   // CR, LF, Ctrl-Z and NUL among them: nothing is translated
+    bool closed_well = false;
+    EXPECT_EQ(read_all(bytes, closed_well), bytes);
+    EXPECT_TRUE(closed_well);
+    EXPECT_EQ(read_all("", closed_well), "");
 }
 
-TEST_F(TextFileTest, WritingTurnsLineEndsIntoCrLf)
+TEST_F(FileStreamTest, AReadErrorEndsTheStreamAndTheCloseSaysSo)
 {
-    TextFile file;
-    ASSERT_TRUE(text_create(&file, "c:\\out.txt"));
-    text_write(&file, "a\nb", 3);
-    text_printf(&file, "\n%s %x\n", "N", 0xab);
-    EXPECT_TRUE(text_commit(&file));
-    EXPECT_TRUE(text_close(&file));
-    EXPECT_EQ(read_text_file(drive + "/OUT.TXT"), "a\r\nb\r\nN ab\r\n");
+    // The second read of the file fails: what came before is delivered, then the end.
+    write_text_file(drive + "/F.TXT", std::string(2 * STREAM_BUFFER_SIZE, 'x'));
+    FileStream file;
+    ASSERT_TRUE(stream_open(&file, "C:\\F.TXT", DOS_ACCESS_READ));
+    machine.dos.calls = 0;
+    machine.dos.fail_call = 2;
+    machine.dos.fail_error = DOS_ERROR_ACCESS_DENIED;
+    size_t count = 0;
+    while (stream_get(&file) >= 0)
+        ++count;
+    EXPECT_EQ(count, STREAM_BUFFER_SIZE);
+    EXPECT_FALSE(stream_close(&file));
+}
+
+TEST_F(FileStreamTest, WritesBytesAsTheyAreAndReportsAShortWrite)
+{
+    FileStream file;
+    ASSERT_TRUE(stream_create(&file, "c:\\out.txt"));
+    std::string bytes = "a\nb\r\n\x1A" + std::string(1500, 'z');
+    stream_put(&file, bytes.data(), uint16_t(bytes.size()));
+    EXPECT_TRUE(stream_commit(&file));
+    EXPECT_TRUE(stream_close(&file));
+    EXPECT_EQ(read_text_file(drive + "/OUT.TXT"), bytes);
+
+    machine.dos.disk_free = 100;
+    ASSERT_TRUE(stream_create(&file, "c:\\full.txt"));
+    stream_put(&file, bytes.data(), uint16_t(bytes.size()));
+    EXPECT_FALSE(stream_commit(&file));
+    EXPECT_FALSE(stream_close(&file));
+}
+
+// Standard output goes to DOS in pieces of a small buffer, each line end as CR LF: a line end
+// at every position around the buffer's size comes through whole, and nothing more.
+TEST_F(FileStreamTest, ConsoleOutputBecomesCrLfWhereverItsLineEndsFall)
+{
+    std::string shown;
+    machine.dos.console = [&](uint16_t, const char* text, size_t length) { shown.append(text, length); };
+    for (size_t before = 120; before <= 140; ++before) {
+        for (size_t after : {size_t(0), size_t(1), size_t(200)}) {
+            std::string text = std::string(before, 'a') + "\n" + std::string(after, 'b') + "\n\n";
+            shown.clear();
+            con_write(text.data(), uint16_t(text.size()));
+            std::string expected = std::string(before, 'a') + "\r\n" + std::string(after, 'b') + "\r\n\r\n";
+            EXPECT_EQ(shown, expected) << before << " then " << after;
+        }
+    }
 }
