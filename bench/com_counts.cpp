@@ -18,8 +18,7 @@
 #include <string>
 
 #include "host/chip_presets.h"
-#include "host/com_loader.h"
-#include "host/run.h"
+#include "host/launcher.h"
 #include "pc/machine.h"
 
 namespace {
@@ -110,14 +109,19 @@ void count(const std::string& build, const char* title, const std::string& tail,
         machine.crtc.install(chip);
         machine.drive_c = pc::DosDrive(drive);
         static ReadyAtFirstWait person;
-        machine.front_end = &person;
-        machine.dos.console = [](uint16_t, const char*, size_t) {};
-        machine.dos.program_exit = [](uint8_t) { report(); };
         counts.count_instructions = true;
         if (!map_file.empty())
             counts.per_offset = per_offset;
-        host::run_com(machine, build + "/VRATESET.COM", "C:\\VRATESET.COM", tail, &counts,
-                      build + "/vrateset-com.so");
+        host::Launch launch;
+        launch.program.com_file = build + "/VRATESET.COM";
+        launch.program.cpu_module = build + "/vrateset-com.so";
+        launch.program.counts = &counts;
+        launch.program_path = "C:\\VRATESET.COM";
+        launch.tail = tail;
+        launch.front_end = &person;
+        launch.console = [](uint16_t, const char*, size_t) {};
+        launch.exit = [](uint8_t) { report(); };
+        host::launch(machine, launch);
     }
     int status = 0;
     waitpid(child, &status, 0);

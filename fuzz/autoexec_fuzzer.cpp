@@ -14,10 +14,10 @@
 
 #include "fuzz/harness.h"
 #include "host/messages.h"
-#include "platform/host/host_machine.h"
-#include "platform/pc_services.h"
+#include "platform/host/native_machine.h"
+#include "pc_facts/services.h"
 #include "tests/support/files.h"
-#include "tests/support/program_globals.h"
+#include "platform/host/native_machine.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
 
@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string path = drive + "/AUTOEXEC.BAT";
     write_text_file(path, before);
     auto machine = fuzz::fresh_machine(pc::RegisterImage{}, drive);
-    reset_program_globals();
-    host::attach(machine.get());
+    native::reset_program_state();
+    native::attach(machine.get());
     std::snprintf(pname, sizeof pname, "%s", name.c_str());
     std::snprintf(ppath, sizeof ppath, "C:\\UTIL\\%s.COM", name.c_str());
     R525b = word;

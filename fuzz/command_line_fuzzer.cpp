@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "fuzz/harness.h"
-#include "platform/pc_ports.h"
+#include "host/launcher.h"
+#include "pc_facts/memory.h"
+#include "pc_facts/ports.h"
 #include "vrateset/globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -30,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;   // one or two arguments
         args.push_back(second);
     }
+
+    // What DOS can pass: a command tail of at most 126 characters, ended by a CR, in which a
+    // double quote only groups.
+    for (const std::string& arg : args)
+        if (arg.find_first_of("\"\r") != std::string::npos)
+            return 0;
+    if (host::command_tail(args).size() > COMMAND_TAIL_MAX)
+        return 0;
 
     auto machine = fuzz::fresh_machine(chip, fuzz::fresh_drive());
     pc::RegisterImage before = machine->crtc.registers;

@@ -8,10 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/run.h"
-#include "platform/host/host_machine.h"
+#include "host/launcher.h"
 #include "tests/support/files.h"
-#include "tests/support/program_globals.h"
 
 namespace fuzz {
 
@@ -22,7 +20,8 @@ int exit_code = 0;
 std::string console;
 
 // The program's end, taken over: back to run_program. Between here and its setjmp lie only
-// frames of the program, the platform and the machine, none with anything to destroy.
+// frames of the launcher, the program, the platform and the machine, none with anything to
+// destroy (the launcher's strings are copied before the program starts).
 [[noreturn]] void end(uint8_t code)
 {
     exit_code = code;
@@ -60,33 +59,23 @@ std::unique_ptr<pc::Machine> fresh_machine(const pc::RegisterImage& chip, const 
     auto machine = std::make_unique<pc::Machine>();
     machine->crtc.install(chip);
     machine->drive_c = pc::DosDrive(drive);
-    machine->dos.console = [](uint16_t, const char* text, size_t length) { console.append(text, length); };
     return machine;
 }
 
 Outcome run_program(pc::Machine& machine, const std::vector<std::string>& args, const std::vector<host::Action>& events)
 {
-    reset_program_globals();
-    host::attach(&machine);
     static std::unique_ptr<host::HeadlessFrontEnd> front_end;
     front_end = std::make_unique<host::HeadlessFrontEnd>(events);
     front_end->ran_out = script_ran_out;
-    machine.front_end = front_end.get();
-    machine.dos.program_exit = end;
     console.clear();
-
-    static std::vector<std::string> words;
-    static std::vector<char*> argv;
-    words = {"C:\\VRATESET.EXE"};
-    words.insert(words.end(), args.begin(), args.end());
-    argv.clear();
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (setjmp(program_ended) == 0) {
-        int code = vrateset_main(int(words.size()), argv.data());
-        end(uint8_t(code));   // main's end, as the start-up ends it
-    }
+    host::Launch launch;
+    launch.program_path = "C:\\VRATESET.EXE";
+    launch.tail = host::command_tail(args);
+    launch.front_end = front_end.get();
+    launch.console = [](uint16_t, const char* text, size_t length) { console.append(text, length); };
+    launch.exit = end;
+    if (setjmp(program_ended) == 0)
+        host::launch(machine, launch);
     machine.front_end = nullptr;
     return Outcome{exit_code, console};
 }

@@ -15,7 +15,7 @@ namespace fuzz {
 // A fresh folder for drive C:, the same one for the whole fuzzing process, emptied on each call.
 std::string fresh_drive();
 
-// A fresh machine with these registers and drive C: in `drive`, its console kept (not shown).
+// A fresh machine with these registers and drive C: in `drive`.
 std::unique_ptr<pc::Machine> fresh_machine(const pc::RegisterImage& chip, const std::string& drive);
 
 struct Outcome {

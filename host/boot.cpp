@@ -11,10 +11,11 @@
 
 #include "host/machine_dir.h"
 #include "host/messages.h"
-#include "host/run.h"
+#include "host/launcher.h"
 #include "pc/batch_file.h"
 #include "platform/command_line.h"
-#include "platform/pc_services.h"
+#include "host/exit_codes.h"
+#include "pc_facts/services.h"
 
 namespace host {
 
@@ -131,9 +132,9 @@ void boot(pc::Machine& machine, MachineDir& machine_dir, const std::string& prog
         offset = read.next;
         BatchLine line = classify_batch_line(read.text, program, extension);
         if (!line.runs_program) {
-            std::fprintf(stderr, "boot: skipped: %s\n", excerpt(line.text, pc::BATCH_LINE_MAX).c_str());
+            std::fprintf(stderr, "boot: skipped: %s\n", excerpt(line.text, BATCH_LINE_MAX).c_str());
         } else {
-            std::fprintf(stderr, "boot: runs:    %s\n", excerpt(line.text, pc::BATCH_LINE_MAX).c_str());
+            std::fprintf(stderr, "boot: runs:    %s\n", excerpt(line.text, BATCH_LINE_MAX).c_str());
             std::fflush(nullptr);
             pid_t child = fork();
             if (child < 0)

@@ -8,21 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/pc_services.h"
+#include "pc_facts/memory.h"
+#include "host/exit_codes.h"
+#include "pc_facts/services.h"
 
 namespace {
 
-const uint32_t VIDEO_WINDOW = 0xA0000, VIDEO_WINDOW_SIZE = 0x10000;
-const uint32_t TEXT_WINDOW = 0xB0000, ROM = 0xC0000, MEMORY_TOP = 0x100000;
 const uint64_t CHUNK = 50000000;   // instructions the CPU runs between looks at its progress
 const uint64_t MOST_UNANSWERED = 100000;
-const uint16_t COM_START = 0x100;
-const uint16_t PSP_MEMORY_TOP = 0x02, PSP_ENVIRONMENT = 0x2C, PSP_FCB1 = 0x5C, PSP_FCB2 = 0x6C,
-               PSP_TAIL_LENGTH = 0x80, PSP_TAIL = 0x81;
 const uint8_t DIVIDE_ERROR = 0x00;
-// The arithmetic flags a service returns (CF PF AF ZF SF OF); the rest stay the program's.
-const uint32_t STATUS_FLAGS = 0x08D5;
 
 struct Run {
     pc::Machine* machine = nullptr;
@@ -96,7 +90,7 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user)
     write16(uc, UC_X86_REG_DI, regs.di);
     write16(uc, UC_X86_REG_DS, regs.ds);
     write16(uc, UC_X86_REG_ES, regs.es);
-    flags = (flags & ~uint64_t(STATUS_FLAGS)) | (regs.flags & STATUS_FLAGS);
+    flags = (flags & ~uint64_t(CPU_STATUS_FLAGS)) | (regs.flags & CPU_STATUS_FLAGS);
     uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);
 }
 
@@ -145,46 +139,9 @@ void on_instruction(uc_engine*, uint64_t address, uint32_t, void* user)
 {
     host::ComCounts& counts = *static_cast<Run*>(user)->counts;
     ++counts.instructions;
-    uint64_t offset = address - uint64_t(host::COM_PSP_SEGMENT) * 16;
+    uint64_t offset = address - uint64_t(pc::PROGRAM_SEGMENT) * PARAGRAPH;
     if (counts.per_offset != nullptr && offset < 0x10000)
         ++counts.per_offset[offset];
-}
-
-void put(pc::Machine& machine, uint16_t segment, uint16_t offset, const void* bytes, size_t size)
-{
-    const uint8_t* from = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < size; ++i)
-        machine.write_memory(segment, uint16_t(offset + i), from[i]);
-}
-
-void put16(pc::Machine& machine, uint16_t segment, uint16_t offset, uint16_t value)
-{
-    uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
-    put(machine, segment, offset, bytes, 2);
-}
-
-// The environment block and the PSP, as DOS builds them for the program it loads.
-void build_program_segment_prefix(pc::Machine& machine, uint16_t memory_end, const char* program_path,
-                                  const std::string& tail)
-{
-    const uint16_t env = host::COM_ENVIRONMENT_SEGMENT, psp = host::COM_PSP_SEGMENT;
-    static const char strings[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\DOS;C:\\\0";   // and the empty string
-    put(machine, env, 0, strings, sizeof strings);
-    uint16_t at = sizeof strings;
-    put16(machine, env, at, 1);   // one string follows: the program's path
-    put(machine, env, uint16_t(at + 2), program_path, std::strlen(program_path) + 1);
-
-    for (uint16_t i = 0; i < 0x100; ++i)
-        machine.write_memory(psp, i, 0);
-    const uint8_t terminate[] = {0xCD, INT_TERMINATE};   // INT 20h at PSP:0000, where a RET lands
-    put(machine, psp, 0, terminate, sizeof terminate);
-    put16(machine, psp, PSP_MEMORY_TOP, memory_end);
-    put16(machine, psp, PSP_ENVIRONMENT, env);
-    for (uint16_t fcb : {PSP_FCB1, PSP_FCB2})
-        put(machine, psp, uint16_t(fcb + 1), "           ", 11);   // unopened FCBs: blank names
-    machine.write_memory(psp, PSP_TAIL_LENGTH, uint8_t(tail.size()));
-    put(machine, psp, PSP_TAIL, tail.data(), tail.size());
-    machine.write_memory(psp, uint16_t(PSP_TAIL + tail.size()), '\r');
 }
 
 int refuse(char* message, size_t size, int code, const std::string& text)
@@ -195,32 +152,10 @@ int refuse(char* message, size_t size, int code, const std::string& text)
 
 }  // namespace
 
-extern "C" int vrateset_run_com(pc::Machine* machine, const uint8_t* image, size_t size, const char* program_path,
-                                const char* tail_text, host::ComCounts* counts, char* message, size_t message_size)
+extern "C" int vrateset_run_com(pc::Machine* machine, const pc::LoadedProgram* program, host::ComCounts* counts,
+                                char* message, size_t message_size)
 {
     using namespace host;
-    const size_t MOST = 0x10000 - COM_START - 2;   // the image, and a word of stack at the top (COM_MOST_BYTES)
-    std::string tail = std::string(tail_text).substr(0, COMMAND_TAIL_MAX);
-    if (size == 0 || size > MOST)
-        return refuse(message, message_size, EXIT_HOST_ERROR,
-                      "the .COM file holds " + std::to_string(size) + " bytes; DOS loads 1 to " + std::to_string(MOST));
-
-    // DOS gives the program the largest block of memory there is. A machine with little free
-    // memory (for the program's buffer) is modelled by ending conventional memory sooner, when
-    // the image says what it needs for itself: "VR", the end of its data, its stack.
-    uint32_t end = COM_MEMORY_END;
-    if (size >= 8 && image[2] == 'V' && image[3] == 'R') {
-        uint32_t needs = uint32_t(image[4] | image[5] << 8) + uint32_t(image[6] | image[7] << 8);
-        uint32_t wanted = COM_PSP_SEGMENT + (needs + machine->free_memory + 15) / 16;
-        end = wanted < end ? wanted : end;
-    }
-    uint16_t memory_end = uint16_t(end);
-    machine->dos.set_memory(COM_ENVIRONMENT_SEGMENT, memory_end);
-    machine->dos.give_block(COM_ENVIRONMENT_SEGMENT, uint16_t(COM_PSP_SEGMENT - COM_ENVIRONMENT_SEGMENT));
-    machine->dos.give_block(COM_PSP_SEGMENT, uint16_t(memory_end - COM_PSP_SEGMENT));
-    build_program_segment_prefix(*machine, memory_end, program_path, tail);
-    put(*machine, COM_PSP_SEGMENT, COM_START, image, size);
-
     Run run;
     run.machine = machine;
     run.counts = counts;
@@ -232,8 +167,8 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const uint8_t* image, size
     uc_hook hook;
     bool ready = uc_mem_map_ptr(uc, 0, VIDEO_WINDOW, UC_PROT_ALL, memory) == UC_ERR_OK &&
                  uc_mmio_map(uc, VIDEO_WINDOW, VIDEO_WINDOW_SIZE, on_video_read, &run, on_video_write, &run) == UC_ERR_OK &&
-                 uc_mem_map_ptr(uc, TEXT_WINDOW, ROM - TEXT_WINDOW, UC_PROT_ALL, memory + TEXT_WINDOW) == UC_ERR_OK &&
-                 uc_mem_map_ptr(uc, ROM, MEMORY_TOP - ROM, UC_PROT_READ | UC_PROT_EXEC, memory + ROM) == UC_ERR_OK &&
+                 uc_mem_map_ptr(uc, TEXT_WINDOW, ROM_START - TEXT_WINDOW, UC_PROT_ALL, memory + TEXT_WINDOW) == UC_ERR_OK &&
+                 uc_mem_map_ptr(uc, ROM_START, MEMORY_SIZE - ROM_START, UC_PROT_READ | UC_PROT_EXEC, memory + ROM_START) == UC_ERR_OK &&
                  uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &run, 1, 0) == UC_ERR_OK &&
                  uc_hook_add(uc, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(on_in), &run, 1, 0, UC_X86_INS_IN) ==
                      UC_ERR_OK &&
@@ -246,14 +181,11 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const uint8_t* image, size
         return refuse(message, message_size, EXIT_HOST_ERROR, "the CPU emulator could not take the machine's memory");
     }
 
-    // As DOS starts a .COM: every segment register at the PSP, SP at the block's top with a
-    // zero word on it (a RET goes to PSP:0000), interrupts enabled.
-    uint32_t block_bytes = uint32_t(memory_end - COM_PSP_SEGMENT) * 16;
-    uint16_t sp = block_bytes >= 0x10000 ? 0xFFFE : uint16_t(block_bytes - 2);
-    put16(*machine, COM_PSP_SEGMENT, sp, 0);
+    // As DOS starts a .COM: every segment register at the PSP, SP where the loader put it,
+    // interrupts enabled.
     for (int reg : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS})
-        write16(uc, reg, COM_PSP_SEGMENT);
-    write16(uc, UC_X86_REG_SP, sp);
+        write16(uc, reg, program->psp);
+    write16(uc, UC_X86_REG_SP, program->sp);
     write16(uc, UC_X86_REG_IP, COM_START);
     uint64_t flags = 0x0202;
     uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);

@@ -21,17 +21,11 @@ struct ComCounts {
     uint64_t* per_offset = nullptr;    // when given: instructions run at each offset of the program's segment (64 Ki counters)
 };
 
-// Where DOS puts the program: its environment, then its PSP, the .COM at PSP:0100.
-const uint16_t COM_ENVIRONMENT_SEGMENT = 0x0FF0;
-const uint16_t COM_PSP_SEGMENT = 0x1000;
-const uint16_t COM_MEMORY_END = 0xA000;   // conventional memory ends at 640 KiB
-
-// The module's entry point: runs `image` (the .COM file's bytes) as DOS would, with
-// `program_path` and the command `tail`. The program's end (DOS function 4Ch) goes to the
-// machine's exit handler, which does not come back; this returns only when the program could
-// not start or ran away: an exit code with `message` set.
-extern "C" typedef int (*RunComFunction)(pc::Machine* machine, const uint8_t* image, size_t size,
-                                        const char* program_path, const char* tail, ComCounts* counts,
+// The module's entry point: runs the .COM that DOS has loaded on `machine` (`program`: where).
+// The program's end (DOS function 4Ch) goes to the machine's exit handler, which does not come
+// back; this returns only when the CPU could not start or the program ran away: an exit code
+// with `message` set.
+extern "C" typedef int (*RunComFunction)(pc::Machine* machine, const pc::LoadedProgram* program, ComCounts* counts,
                                         char* message, size_t message_size);
 const char COM_MODULE[] = "vrateset-com.so";
 const char COM_MODULE_ENTRY[] = "vrateset_run_com";

@@ -13,7 +13,8 @@
 #include "pc/machine.h"
 #include "host/messages.h"
 #include "host/picture.h"
-#include "platform/pc_services.h"
+#include "host/exit_codes.h"
+#include "pc_facts/services.h"
 
 namespace host {
 
@@ -27,108 +28,14 @@ const uint64_t POLL_US = 1000;   // virtual time one poll takes
 // have done something by then).
 const uint64_t MOST_WAITING_US = 600000000;
 
-std::string trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return "";
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
-bool parse_action(const std::string& text, Action& action, std::string& error)
-{
-    std::istringstream words(text);
-    std::string verb, extra;
-    words >> verb;
-    if (verb == "click") {
-        action.kind = Action::CLICK;
-        if (!(words >> action.x >> action.y) || (words >> extra) || action.x < 0 || action.x > 639 ||
-            action.y < 0 || action.y > 479) {
-            error = quote(text) + ": expected click X Y with 0 <= X <= 639, 0 <= Y <= 479";
-            return false;
-        }
-        return true;
-    }
-    if (verb == "key") {
-        action.kind = Action::KEY;
-        std::string name = trim(text.substr(3));
-        if (name == "esc")
-            action.key = KEY_ESCAPE;
-        else if (name == "enter")
-            action.key = KEY_ENTER;
-        else if (name == "space")
-            action.key = ' ';
-        else if (name.size() == 1)
-            action.key = static_cast<unsigned char>(name[0]);
-        else {
-            error = quote(text) + ": expected key esc, key enter, key space or key with one character";
-            return false;
-        }
-        return true;
-    }
-    if (verb == "shot") {
-        action.kind = Action::SHOT;
-        action.file = trim(text.substr(4));
-        if (action.file.empty()) {
-            error = quote(text) + ": expected shot FILE.png";
-            return false;
-        }
-        return true;
-    }
-    error = quote(text) + ": unknown action (click, key or shot)";
-    return false;
-}
-
 }  // namespace
-
-bool parse_event_script(const std::string& script, std::vector<Action>& actions, std::string& error)
-{
-    std::string item;
-    std::istringstream parts(script);
-    while (std::getline(parts, item, ';')) {
-        item = trim(item);
-        if (item.empty())
-            continue;
-        Action action{};
-        if (!parse_action(item, action, error))
-            return false;
-        actions.push_back(action);
-    }
-    return true;
-}
-
-bool check_shot_files(const std::vector<Action>& actions, const std::string& machine_dir, std::string& error)
-{
-    char machine[PATH_MAX];
-    bool machine_exists = realpath(machine_dir.c_str(), machine) != nullptr;
-    for (const Action& action : actions) {
-        if (action.kind != Action::SHOT)
-            continue;
-        size_t slash = action.file.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : action.file.substr(0, slash));
-        struct stat st;
-        char real[PATH_MAX];
-        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(folder.c_str(), W_OK) != 0 ||
-            realpath(folder.c_str(), real) == nullptr ||
-            (stat(action.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
-            error = "shot " + quote(action.file, 200) + ": no writable file can be made there";
-            return false;
-        }
-        std::string inside = std::string(real) + "/";
-        if (machine_exists && inside.compare(0, std::strlen(machine) + 1, std::string(machine) + "/") == 0) {
-            error = "shot " + quote(action.file, 200) + ": that is in the machine directory, which holds only the machine";
-            return false;
-        }
-    }
-    return true;
-}
 
 void HeadlessFrontEnd::idle(pc::Machine& machine)
 {
     machine.virtual_us += POLL_US;
     ++idle_polls_;
-    bool taken = machine.mouse.pending_presses() == 0 && !machine.keyboard.hit();
-    if (!taken && idle_polls_ < POLLS_BEFORE_MOVING_ON)
+    bool taken = machine.waits_ignoring_input == 0;
+    if (!taken && machine.waits_ignoring_input < POLLS_BEFORE_MOVING_ON)
         return;
     if (next_ == actions_.size()) {
         if (idle_polls_ >= POLLS_BEFORE_MOVING_ON)
@@ -147,10 +54,8 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
         break;
     case Action::SHOT: {
         std::string error;
-        if (!write_png(action.file, take_picture(machine), error)) {
-            std::fprintf(stderr, "vrateset: %s\n", error.c_str());
-            std::exit(EXIT_HOST_ERROR);
-        }
+        if (!write_png(action.file, take_picture(machine), error))
+            fail(error);
         break;
     }
     }
@@ -164,8 +69,7 @@ void HeadlessFrontEnd::end_of_script()
              "(see --help)");
     if (ran_out != nullptr)
         ran_out();
-    std::fprintf(stderr, "vrateset: the event script ran out while the program waits; the program changed nothing\n");
-    std::exit(EXIT_SCRIPT_RAN_OUT);
+    fail("the event script ran out while the program waits; the program changed nothing", EXIT_SCRIPT_RAN_OUT);
 }
 
 uint32_t HeadlessFrontEnd::time_of_day(pc::Machine& machine)

@@ -1,29 +1,14 @@
-// The person replaced by an event script: "click X Y", "key esc", "key C" (one character),
-// "shot FILE.png", separated by ';'. Each action is delivered when the program next waits
-// for input; time is virtual, so pauses cost no real time.
+// The person replaced by an event script (host/event_script.h): each action is delivered when
+// the program next waits for input; time is virtual, so pauses cost no real time.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "host/event_script.h"
 #include "pc/front_end.h"
 
 namespace host {
-
-struct Action {
-    enum Kind { CLICK, KEY, SHOT } kind;
-    int x = 0, y = 0;     // click
-    int key = 0;          // key code
-    std::string file;     // shot
-};
-
-// False with `error` set when the script has a malformed action.
-bool parse_event_script(const std::string& script, std::vector<Action>& actions, std::string& error);
-
-// False with `error` set when a shot's file could not be written (its folder is missing or not
-// writable) or would be in the machine directory `machine_dir`: found before the run, not when
-// the shot is taken.
-bool check_shot_files(const std::vector<Action>& actions, const std::string& machine_dir, std::string& error);
 
 class HeadlessFrontEnd : public pc::FrontEnd {
 public:

@@ -15,7 +15,7 @@
 #include "host/messages.h"
 #include "host/register_file.h"
 #include "host/state_files.h"
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 
 namespace host {
 

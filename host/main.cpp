@@ -10,16 +10,15 @@
 
 #include "host/boot.h"
 #include "host/chip_presets.h"
-#include "host/com_loader.h"
 #include "host/headless.h"
+#include "host/launcher.h"
 #include "host/machine_dir.h"
 #include "host/messages.h"
 #include "host/options.h"
-#include "host/run.h"
 #include "host/state_files.h"
 #include "host/window_loader.h"
 #include "platform/command_line.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 
 namespace {
 
@@ -29,14 +28,16 @@ pc::Machine the_machine;
 host::MachineDir machine_dir;
 std::unique_ptr<pc::FrontEnd> front_end;
 
-// The program as the options ask for it: the native code, or the .COM on the emulated CPU.
-std::optional<std::string> com_file;
+// The program as the options ask for it (the native code, or the .COM on the emulated CPU),
+// with the front end and the ending of this run.
+host::Launch the_launch;
 
 [[noreturn]] void run(const std::string& program_path, const std::string& tail)
 {
-    if (com_file)
-        host::run_com(the_machine, *com_file, program_path, tail);
-    host::run_program(the_machine, program_path, tail);
+    host::Launch launch = the_launch;
+    launch.program_path = program_path;
+    launch.tail = tail;
+    host::launch(the_machine, launch);
 }
 
 // The program ended (DOS function 4Ch): the machine's state is kept, then the process ends.
@@ -84,8 +85,8 @@ int main(int argc, char** argv)
         host::warn(warning);
 
     if (options.com) {
-        com_file = options.com->empty() ? host::default_com_file() : *options.com;
-        if (!host::check_com_file(*com_file, error))
+        the_launch.program.com_file = options.com->empty() ? host::default_com_file() : *options.com;
+        if (!host::check_com_file(the_launch.program.com_file, error))
             host::fail(error);
     }
     std::string dir = options.machine_dir.empty() ? host::default_machine_dir() : options.machine_dir;
@@ -105,10 +106,11 @@ int main(int argc, char** argv)
         front_end = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), !options.headless && !options.boot);
     else
         front_end = std::make_unique<host::WindowLoader>();
-    the_machine.front_end = front_end.get();
-    the_machine.dos.program_exit = end_run;
+    the_launch.front_end = front_end.get();
+    the_launch.exit = end_run;
+    bool com = !the_launch.program.com_file.empty();
 
     if (options.boot)
-        host::boot(the_machine, machine_dir, PROGRAM_NAME, com_file ? "COM" : "EXE", run);
-    run(com_file ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE", tail);
+        host::boot(the_machine, machine_dir, PROGRAM_NAME, com ? "COM" : "EXE", run);
+    run(com ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE", tail);
 }

@@ -1,9 +1,13 @@
 #include "host/messages.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/pc_services.h"
+#include "host/exit_codes.h"
+#include "pc_facts/services.h"
 
 namespace host {
 
@@ -33,10 +37,19 @@ std::string excerpt(const std::string& text, size_t most)
     return out;
 }
 
-void fail(const std::string& message)
+void fail(const std::string& message, int code)
 {
     std::fprintf(stderr, "vrateset: %s\n", message.c_str());
-    std::exit(EXIT_HOST_ERROR);
+    std::exit(code);
+}
+
+void fail_at_once(const char* message, int code)
+{
+    char line[512];
+    int length = std::snprintf(line, sizeof line, "vrateset: %s\n", message);
+    ssize_t ignored = write(STDERR_FILENO, line, length < 0 ? 0 : std::min(size_t(length), sizeof line - 1));
+    (void)ignored;
+    _exit(code);
 }
 
 void warn(const std::string& message)

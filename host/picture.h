@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc_facts/screen.h"
 
 namespace host {
 
 struct Picture {
-    static constexpr int WIDTH = 640, HEIGHT = 480;
+    static constexpr int WIDTH = SCREEN_WIDTH, HEIGHT = SCREEN_HEIGHT;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(WIDTH * HEIGHT);   // colour index per pixel
     std::array<pc::Rgb, 16> palette{};
 

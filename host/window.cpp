@@ -15,7 +15,8 @@
 #include "pc/machine.h"
 #include "host/messages.h"
 #include "host/picture.h"
-#include "platform/pc_services.h"
+#include "host/exit_codes.h"
+#include "pc_facts/services.h"
 
 namespace host {
 
@@ -36,10 +37,7 @@ const char* const CURSOR[] = {
 // on the dead connection or on their threads.
 [[noreturn]] void end_for_lost_display()
 {
-    static const char message[] = "vrateset: the connection to the display was lost; nothing was written\n";
-    ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
-    (void)ignored;
-    _exit(EXIT_WINDOW_CLOSED);
+    fail_at_once("the connection to the display was lost; nothing was written", EXIT_WINDOW_CLOSED);
 }
 
 int connection_lost(Display*)
@@ -52,14 +50,12 @@ int connection_lost(Display*)
 int request_failed(Display*, XErrorEvent* error)
 {
     char message[160];
-    int length = error->error_code == BadWindow
-                     ? std::snprintf(message, sizeof message, "vrateset: the window was closed; nothing was written\n")
-                     : std::snprintf(message, sizeof message,
-                                     "vrateset: the display refused a request (X error %d); nothing was written\n",
-                                     error->error_code);
-    ssize_t ignored = write(STDERR_FILENO, message, size_t(length));
-    (void)ignored;
-    _exit(EXIT_WINDOW_CLOSED);
+    if (error->error_code == BadWindow)
+        std::snprintf(message, sizeof message, "the window was closed; nothing was written");
+    else
+        std::snprintf(message, sizeof message, "the display refused a request (X error %d); nothing was written",
+                      error->error_code);
+    fail_at_once(message, EXIT_WINDOW_CLOSED);
 }
 
 // ALSA's own reports (some eight lines when there is no sound card) are not ours to show: the
@@ -98,9 +94,8 @@ WindowFrontEnd::~WindowFrontEnd()
 
 void WindowFrontEnd::fail(const char* what)
 {
-    std::fprintf(stderr, "vrateset: %s: %s\n", what, SDL_GetError());
     ending_ = true;
-    std::exit(EXIT_HOST_ERROR);
+    host::fail(std::string(what) + ": " + SDL_GetError());
 }
 
 void WindowFrontEnd::open(pc::Machine& machine)
@@ -110,12 +105,9 @@ void WindowFrontEnd::open(pc::Machine& machine)
         std::string where = std::getenv("DISPLAY") != nullptr && *std::getenv("DISPLAY") != '\0'
                                 ? "DISPLAY=" + excerpt(std::getenv("DISPLAY"))
                                 : "WAYLAND_DISPLAY=" + excerpt(std::getenv("WAYLAND_DISPLAY"));
-        std::fprintf(stderr,
-                     "vrateset: cannot open a window on %s (%s); nothing was written. Run it headless instead: "
-                     "vrateset --headless --events=SCRIPT (see --help)\n",
-                     where.c_str(), SDL_GetError());
         ending_ = true;
-        std::exit(EXIT_HOST_ERROR);
+        host::fail("cannot open a window on " + where + " (" + SDL_GetError() +
+                   "); nothing was written. Run it headless instead: vrateset --headless --events=SCRIPT (see --help)");
     }
     XSetIOErrorHandler(connection_lost);
     XSetErrorHandler(request_failed);
@@ -158,9 +150,8 @@ void WindowFrontEnd::handle_event(pc::Machine& machine, const SDL_Event& event)
     {
         switch (event.type) {
         case SDL_QUIT:
-            std::fprintf(stderr, "vrateset: the window was closed; nothing was written\n");
             ending_ = true;
-            std::exit(EXIT_WINDOW_CLOSED);
+            host::fail("the window was closed; nothing was written", EXIT_WINDOW_CLOSED);
         case SDL_MOUSEMOTION:
             machine.mouse.move_to(event.motion.x / scale_, event.motion.y / scale_);
             break;
@@ -256,7 +247,7 @@ void WindowFrontEnd::open_audio()
         }
     }
     if (audio_ == 0)
-        std::fprintf(stderr, "vrateset: the speaker is silent: no sound device answers (%s)\n", SDL_GetError());
+        warn(std::string("the speaker is silent: no sound device answers (") + SDL_GetError() + ")");
 }
 
 void WindowFrontEnd::play_tones(pc::Machine& machine)
@@ -286,8 +277,7 @@ void WindowFrontEnd::idle(pc::Machine& machine)
     // The program polls without pause; with nothing to hand it, the host waits for the
     // window's next event, or a frame's time at most.
     SDL_Event event;
-    if (machine.mouse.pending_presses() == 0 && !machine.keyboard.hit() &&
-        SDL_WaitEventTimeout(&event, IDLE_WAIT_MS))
+    if (!machine.input_pending() && SDL_WaitEventTimeout(&event, IDLE_WAIT_MS))
         handle_event(machine, event);
     handle_events(machine);
 }

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "host/run.h"
+#include "host/launcher.h"
+#include "host/messages.h"
 #include "pc/machine.h"
-#include "platform/pc_services.h"
 
 namespace host {
 
@@ -21,10 +21,8 @@ void WindowLoader::mode_set(pc::Machine& machine)
         void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
         auto make = handle != nullptr ? reinterpret_cast<MakeWindowFrontEnd>(dlsym(handle, WINDOW_MODULE_ENTRY))
                                       : nullptr;
-        if (make == nullptr) {
-            std::fprintf(stderr, "vrateset: cannot open a window: %s (run with --headless)\n", dlerror());
-            std::exit(EXIT_HOST_ERROR);
-        }
+        if (make == nullptr)
+            fail(std::string("cannot open a window: ") + dlerror() + " (run with --headless)");
         window_ = make();
     }
     if (window_ != nullptr)

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 
 namespace pc {
 

@@ -10,10 +10,9 @@
 #include <string>
 
 #include "pc/dos_drive.h"
+#include "pc_facts/memory.h"
 
 namespace pc {
-
-const size_t BATCH_LINE_MAX = 127;   // characters of a batch line COMMAND.COM keeps
 
 struct BatchRead {
     bool found = false;     // a line stood at the offset (false: the batch has ended)

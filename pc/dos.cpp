@@ -12,36 +12,13 @@
 
 #include "pc/host_files.h"
 #include "pc/machine.h"
-#include "platform/pc_services.h"
+#include "pc_facts/memory.h"
+#include "pc_facts/services.h"
 
 namespace pc {
 
 namespace {
 
-const uint16_t PATH_SIZE = 128;   // a DOS path: at most 127 characters and the terminator
-
-void write_all(int fd, const char* text, size_t length)
-{
-    while (length > 0) {
-        ssize_t put = ::write(fd, text, length);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return;   // output to a closed device is lost, as on DOS
-        text += put;
-        length -= static_cast<size_t>(put);
-    }
-}
-
-// The console's text on the host's terminal: DOS line ends (CR LF) become the host's (LF).
-void show_on_host(int fd, const std::vector<char>& text)
-{
-    std::string shown;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            shown += text[i];
-    write_all(fd, shown.data(), shown.size());
-}
 
 uint8_t high(uint16_t word) { return uint8_t(word >> 8); }
 
@@ -114,7 +91,7 @@ std::string Dos::path_at(uint16_t segment, uint16_t offset) const
 {
     std::string path;
     uint32_t address = (uint32_t(segment) << 4) + offset;
-    for (uint16_t i = 0; i < PATH_SIZE; ++i) {
+    for (uint16_t i = 0; i < DOS_PATH_SIZE; ++i) {
         char c = static_cast<char>(machine_.read_linear(address + i));
         if (c == '\0')
             return path;
@@ -136,9 +113,7 @@ void Dos::handle(CpuRegisters& regs)
     }
     switch (high(regs.ax)) {
     case DOS_DIRECT_INPUT:
-        while (!machine_.keyboard.hit() && machine_.front_end != nullptr)
-            machine_.front_end->idle(machine_);   // the program waits for a key
-        regs.ax = uint16_t((regs.ax & 0xFF00) | low(uint16_t(machine_.keyboard.read())));
+        regs.ax = uint16_t((regs.ax & 0xFF00) | machine_.read_key());
         break;
     case DOS_INPUT_STATUS:
         regs.ax = uint16_t((regs.ax & 0xFF00) | (machine_.key_waiting() ? 0xFF : 0x00));
@@ -150,7 +125,7 @@ void Dos::handle(CpuRegisters& regs)
         date_and_time(regs, false);
         break;
     case DOS_GET_VERSION:
-        regs.ax = 0x0005;   // 5.0
+        regs.ax = uint16_t(version_minor << 8 | version_major);
         regs.bx = 0xFF00;
         regs.cx = 0;
         break;
@@ -317,8 +292,6 @@ uint16_t Dos::write(CpuRegisters& regs)
             uint16_t to = regs.bx == DOS_STDERR ? DOS_STDERR : DOS_STDOUT;
             if (console)
                 console(to, data.data(), data.size());
-            else
-                show_on_host(to == DOS_STDERR ? STDERR_FILENO : STDOUT_FILENO, data);
         }
         regs.ax = regs.cx;   // the printer, the serial port and NUL take it all
         return 0;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/binding.h"
+#include "pc_facts/cpu.h"
 
 namespace pc {
 
@@ -30,8 +30,7 @@ public:
 
     void handle(CpuRegisters& regs);
 
-    // Output to the console devices (handles 0, 1 and 2), as the program wrote it. Default:
-    // the host's standard output for 0 and 1, standard error for 2, with CR LF shown as LF.
+    // Output to the console devices (handles 0, 1 and 2), as the program wrote it (none: lost).
     std::function<void(uint16_t handle, const char* text, size_t length)> console;
     // The program ended with function 4Ch. Default: the host process ends with that code.
     std::function<void(uint8_t code)> program_exit;
@@ -48,6 +47,12 @@ public:
     uint64_t disk_free = UINT64_MAX;
 
     void close_all();   // the program's files, as DOS closes them when it ends
+
+    // The version this DOS reports and behaves as: below 3.0 no program path follows the
+    // environment; below 3.3 there is no commit (function 68h); below 2.0 only the functions
+    // of DOS 1 answer.
+    uint8_t version_major = 5, version_minor = 0;
+    bool gives_program_path() const { return version_major >= 3; }
 
     // Conventional memory as DOS hands it out (functions 48h, 49h, 4Ah), in paragraphs from
     // segment `start` to `end`; a loaded program owns `paragraphs` of it from `segment`.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pc/host_files.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 
 namespace pc {
 

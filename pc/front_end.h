@@ -11,8 +11,7 @@ class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
 
-    // The program waits for input: it asked the mouse driver for presses and there were none.
-    // (Every waiting loop of the program asks the mouse; a key test alone may be a drain.)
+    // The program waits for input (Machine::wait_for_input says when): the moment to act.
     virtual void idle(Machine& machine) = 0;
     // The time of day in whole seconds, as the program reads it.
     virtual uint32_t time_of_day(Machine& machine) = 0;

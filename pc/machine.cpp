@@ -5,15 +5,11 @@
 #include <ctime>
 #include <new>
 
-#include "platform/pc_ports.h"
-#include "platform/pc_services.h"
+#include "pc_facts/memory.h"
+#include "pc_facts/ports.h"
+#include "pc_facts/services.h"
 
 namespace pc {
-
-namespace {
-const size_t VGA_WINDOW = 0xA0000, VGA_WINDOW_END = 0xB0000;   // segment 0xA000
-const size_t ROM_START = 0xC0000, ROM_END = 0x100000;
-}  // namespace
 
 uint8_t* Machine::map_memory()
 {
@@ -87,17 +83,17 @@ void Machine::port_out(uint16_t port, uint8_t value)
 uint8_t Machine::read_linear(uint32_t address)
 {
     address &= 0xFFFFF;
-    if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
-        return vga.read_memory(uint16_t(address - VGA_WINDOW));
+    if (address >= VIDEO_WINDOW && address < VIDEO_WINDOW + VIDEO_WINDOW_SIZE)
+        return vga.read_memory(uint16_t(address - VIDEO_WINDOW));
     return memory.get()[address];
 }
 
 void Machine::write_linear(uint32_t address, uint8_t value)
 {
     address &= 0xFFFFF;
-    if (address >= VGA_WINDOW && address < VGA_WINDOW_END)
-        vga.write_memory(uint16_t(address - VGA_WINDOW), value);
-    else if (address < ROM_START || address >= ROM_END)
+    if (address >= VIDEO_WINDOW && address < VIDEO_WINDOW + VIDEO_WINDOW_SIZE)
+        vga.write_memory(uint16_t(address - VIDEO_WINDOW), value);
+    else if (address < ROM_START)
         memory.get()[address] = value;
 }
 
@@ -115,9 +111,7 @@ void Machine::keyboard_bios(CpuRegisters& regs)
 {
     switch (regs.ax >> 8) {
     case KEYBOARD_READ:
-        while (!keyboard.hit() && front_end != nullptr)
-            front_end->idle(*this);   // the program waits for a key
-        regs.ax = uint8_t(keyboard.read());   // the scan code is not modelled: 0
+        regs.ax = read_key();   // the scan code is not modelled: 0
         break;
     case KEYBOARD_STATUS:
         if (key_waiting()) {
@@ -132,12 +126,31 @@ void Machine::keyboard_bios(CpuRegisters& regs)
     }
 }
 
+void Machine::wait_for_input()
+{
+    waits_ignoring_input = input_pending() ? waits_ignoring_input + 1 : 0;
+    if (front_end != nullptr)
+        front_end->idle(*this);
+}
+
+bool Machine::input_pending() const
+{
+    return mouse.pending_presses() != 0 || keyboard.hit();
+}
+
 bool Machine::key_waiting()
 {
-    if (!keyboard.hit() && polling_keys_ && front_end != nullptr)
-        front_end->idle(*this);
+    if (!keyboard.hit() && polling_keys_)
+        wait_for_input();
     polling_keys_ = !keyboard.hit();
     return keyboard.hit();
+}
+
+uint8_t Machine::read_key()
+{
+    while (!keyboard.hit() && front_end != nullptr)
+        wait_for_input();
+    return uint8_t(keyboard.read());
 }
 
 void Machine::interrupt(uint8_t number, CpuRegisters& regs)
@@ -168,8 +181,8 @@ void Machine::interrupt(uint8_t number, CpuRegisters& regs)
         break;
     case INT_MOUSE:
         mouse.handle(regs);
-        if (function == MOUSE_PRESS_DATA && mouse.installed && regs.bx == 0 && front_end != nullptr)
-            front_end->idle(*this);
+        if (function == MOUSE_PRESS_DATA && mouse.installed && regs.bx == 0)
+            wait_for_input();
         break;
     default:
         break;   // an unused vector returns at once

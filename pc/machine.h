@@ -12,10 +12,12 @@
 #include "pc/front_end.h"
 #include "pc/keyboard.h"
 #include "pc/mouse_driver.h"
+#include "pc/program_loader.h"
 #include "pc/speaker.h"
 #include "pc/vga.h"
 #include "pc/video_bios.h"
-#include "platform/interrupts.h"
+#include "pc_facts/cpu.h"
+#include "pc_facts/memory.h"
 
 namespace pc {
 
@@ -42,11 +44,12 @@ public:
     Dos dos{*this};
     FrontEnd* front_end = nullptr;   // none: input never comes, time is the host's
     bool interrupts_enabled = true;
-    // Bytes of memory DOS can still give the program (for its one dynamic buffer).
-    uint32_t free_memory = 0x10000;
+    // Conventional memory DOS has free for the program it loads, in bytes from its PSP up
+    // (at most up to 640 KiB): the program's block, and what it can take for its buffer.
+    uint32_t free_memory = uint32_t(CONVENTIONAL_END_SEGMENT - PROGRAM_SEGMENT) * PARAGRAPH;
+    LoadedProgram program;   // the program last loaded
     // The first megabyte: fresh zero pages from the system (untouched pages cost nothing), on a
     // page boundary, so that an emulated CPU can take it as its own memory.
-    static constexpr size_t MEMORY_SIZE = 0x100000;
     std::unique_ptr<uint8_t, void (*)(uint8_t*)> memory{map_memory(), unmap_memory};
     // Time as the machine's own devices count it: one read of port 0x61 takes 1 us.
     uint64_t virtual_us = 0;
@@ -73,10 +76,20 @@ public:
     void interrupt(uint8_t number, CpuRegisters& regs);
     // Whether a service answers this interrupt (others return at once, doing nothing).
     bool serves(uint8_t number) const;
-    // A key status check (DOS or BIOS): whether a key waits. A program that asks again and again,
-    // with nothing else between, waits for a key: the front end is asked for input then (one
-    // check alone may just be emptying the buffer).
+    // The program waits for input: it reads a key, checks for one again and again with nothing
+    // else between (one check alone may just be emptying the buffer), or asks the mouse driver
+    // for a press that has not come. The person at the machine (the front end) gets the moment
+    // to act; without one, no input ever comes.
+    void wait_for_input();
+    // Waits for input in a row in which the program left input there (a key while it asks the
+    // mouse, say): it waits for something else.
+    unsigned waits_ignoring_input = 0;
+    bool input_pending() const;   // a key or a press the program has not taken yet
+
+    // A key status check (DOS or BIOS): whether a key waits.
     bool key_waiting();
+    // Reads a key, waiting for one (DOS and BIOS keyboard input).
+    uint8_t read_key();
 
     // The time of day in seconds, as the program reads it.
     uint32_t time_of_day();

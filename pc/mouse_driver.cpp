@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/pc_services.h"
+#include "pc_facts/screen.h"
+#include "pc_facts/services.h"
 
 namespace pc {
 
@@ -14,11 +15,11 @@ void MouseDriver::reset()
 {
     visibility_ = -1;
     min_x_ = 0;
-    max_x_ = 639;
+    max_x_ = SCREEN_WIDTH - 1;
     min_y_ = 0;
-    max_y_ = 479;
-    x_ = 320;
-    y_ = 240;
+    max_y_ = SCREEN_HEIGHT - 1;
+    x_ = SCREEN_WIDTH / 2;
+    y_ = SCREEN_HEIGHT / 2;
     presses_ = 0;
     press_x_ = press_y_ = 0;
 }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/interrupts.h"
+#include "pc_facts/cpu.h"
+#include "pc_facts/screen.h"
 
 namespace pc {
 
@@ -27,7 +28,7 @@ public:
 private:
     int visibility_ = -1;    // the cursor shows while this is 0; hide lowers it, show raises it to 0 at most
     int x_ = 320, y_ = 240;
-    int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 479;
+    int min_x_ = 0, max_x_ = SCREEN_WIDTH - 1, min_y_ = 0, max_y_ = SCREEN_HEIGHT - 1;
     uint16_t presses_ = 0;
     int press_x_ = 0, press_y_ = 0;
 

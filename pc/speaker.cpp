@@ -1,6 +1,6 @@
 #include "pc/speaker.h"
 
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 
 namespace pc {
 
@@ -16,7 +16,7 @@ bool Speaker::sounding() const
 
 double Speaker::frequency_hz() const
 {
-    return TIMER_CLOCK_HZ / (divisor == 0 ? 65536.0 : double(divisor));
+    return double(PIT_CLOCK_HZ) / (divisor == 0 ? 65536.0 : double(divisor));
 }
 
 void Speaker::command(uint8_t value)

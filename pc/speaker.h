@@ -14,7 +14,6 @@ struct Tone {
 
 class Speaker {
 public:
-    static constexpr double TIMER_CLOCK_HZ = 1193182.0;
 
     uint16_t divisor = 0;              // channel 2 count
     uint8_t control = 0;               // port 0x61

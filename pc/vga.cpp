@@ -1,6 +1,6 @@
 #include "pc/vga.h"
 
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 
 namespace pc {
 

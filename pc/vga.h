@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc_facts/screen.h"
+
 namespace pc {
 
 struct Rgb {
@@ -15,8 +17,6 @@ struct Rgb {
 
 class Vga {
 public:
-    static constexpr int WIDTH = 640, HEIGHT = 480, BYTES_PER_LINE = 80;
-
     // Video memory holds whatever it holds until a mode set clears it (so a machine in static
     // storage costs no page until the screen is used).
     std::array<std::array<uint8_t, 0x10000>, 4> planes;

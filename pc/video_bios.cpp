@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "pc/bios_fonts.h"
-#include "platform/pc_services.h"
+#include "pc_facts/memory.h"
+#include "pc_facts/services.h"
 
 namespace pc {
 
@@ -13,9 +14,9 @@ size_t linear(uint16_t segment, uint16_t offset) { return (size_t(segment) << 4)
 
 void VideoBios::install_fonts(uint8_t* memory)
 {
-    std::memcpy(memory + linear(ROM_SEGMENT, FONT_8X16_OFFSET), BIOS_FONT_8X16, sizeof BIOS_FONT_8X16);
-    std::memcpy(memory + linear(ROM_SEGMENT, FONT_8X14_OFFSET), BIOS_FONT_8X14, sizeof BIOS_FONT_8X14);
-    std::memcpy(memory + linear(ROM_SEGMENT, FONT_8X8_OFFSET), BIOS_FONT_8X8, sizeof BIOS_FONT_8X8);
+    std::memcpy(memory + linear(VIDEO_ROM_SEGMENT, FONT_8X16_OFFSET), BIOS_FONT_8X16, sizeof BIOS_FONT_8X16);
+    std::memcpy(memory + linear(VIDEO_ROM_SEGMENT, FONT_8X14_OFFSET), BIOS_FONT_8X14, sizeof BIOS_FONT_8X14);
+    std::memcpy(memory + linear(VIDEO_ROM_SEGMENT, FONT_8X8_OFFSET), BIOS_FONT_8X8, sizeof BIOS_FONT_8X8);
 }
 
 void VideoBios::handle(CpuRegisters& regs)
@@ -57,7 +58,7 @@ void VideoBios::handle(CpuRegisters& regs)
                 height = 8;
             }
             if (height != 0) {
-                regs.es = ROM_SEGMENT;
+                regs.es = VIDEO_ROM_SEGMENT;
                 regs.bp = offset;
                 regs.cx = height;
                 regs.dx = uint16_t((regs.dx & 0xFF00) | (mode == VIDEO_MODE_VGA16 ? 480 / 16 - 1 : 24));

@@ -5,13 +5,12 @@
 #include <cstdint>
 
 #include "pc/vga.h"
-#include "platform/interrupts.h"
+#include "pc_facts/cpu.h"
 
 namespace pc {
 
 class VideoBios {
 public:
-    static constexpr uint16_t ROM_SEGMENT = 0xC000;
     static constexpr uint16_t FONT_8X16_OFFSET = 0x4000;
     static constexpr uint16_t FONT_8X14_OFFSET = 0x5000;
     static constexpr uint16_t FONT_8X8_OFFSET = 0x5E00;

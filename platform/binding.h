@@ -7,19 +7,7 @@
 
 #include <stdint.h>
 
-// The whole register set an interrupt is issued with and returns.
-struct CpuRegisters {
-    uint16_t ax, bx, cx, dx, bp, si, di, flags, ds, es;
-};
-
-const uint16_t CPU_CARRY_FLAG = 0x0001;
-const uint16_t CPU_ZERO_FLAG = 0x0040;
-const uint16_t CPU_INTERRUPT_FLAG = 0x0200;
-
-// A real-mode address.
-struct FarPtr {
-    uint16_t segment, offset;
-};
+#include "pc_facts/cpu.h"
 
 // --- ports ---
 uint8_t port_in(uint16_t port);                          // one byte from an I/O port
@@ -42,6 +30,10 @@ void cpu_interrupt(uint8_t number, CpuRegisters* regs);   // INT number with reg
 uint16_t cpu_flags();                                     // the flags register as it stands
 void interrupts_off();                                    // CLI
 void interrupts_on();                                     // STI
+
+// --- the program's state ---
+// PROGRAM_STATE marks the definition of every variable of the program that changes while it
+// runs (the target defines it).
 
 // --- start and exit ---
 // Start: the target calls the program's main(argc, argv) with the DOS command line (DOS: the

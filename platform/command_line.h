@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-const uint16_t COMMAND_TAIL_MAX = 126;
+#include "pc_facts/memory.h"
 
 // Splits `tail` in place into argv[1], argv[2], ... (at most max_args - 1 of them; argv[0] is
 // the caller's): blanks and tabs separate arguments, double quotes group blanks into one, and

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 
 // --- DOS handle calls; a failure returns minus the DOS error code ---
 int16_t dos_open(const char* path, uint8_t access);   // DOS_ACCESS_*: the handle

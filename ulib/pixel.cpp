@@ -2,7 +2,7 @@
 
 #include "platform/graphics.h"
 #include "platform/interrupts.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 
 void Get_Address(uint16_t x, uint16_t y, uint16_t* offset, uint8_t* mask)
 {

@@ -1,9 +1,11 @@
 #include "util/beep.h"
 
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 #include "platform/port_io.h"
 
-static const uint32_t TIMER_CLOCK_HZ = 1193280;   // as the system counts the timer's input
+// The timer clock the divisor is worked out with: a rounder figure than the hardware's
+// PIT_CLOCK_HZ, so the tone comes out a few hundredths of a per cent high.
+static const uint32_t BEEP_CLOCK_HZ = 1193280;
 
 void beep()
 {
@@ -14,7 +16,7 @@ void sound(int16_t freq, uint16_t delay)
 {
     if (freq < 19)
         return;   // no 16-bit divisor gives such a tone (and 0 would divide by zero)
-    uint16_t divisor = uint16_t(TIMER_CLOCK_HZ / uint32_t(int32_t(freq)));
+    uint16_t divisor = uint16_t(BEEP_CLOCK_HZ / uint32_t(int32_t(freq)));
     // Channel 2, low byte then high byte, mode 3 (square wave), binary count.
     port_out(PIT_COMMAND, 0xB6);
     port_out(PIT_CHANNEL2, uint8_t(divisor));

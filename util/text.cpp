@@ -1,15 +1,15 @@
 #include "util/text.h"
 
 #include "platform/binding.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "ulib/pixel.h"
 
-uint16_t char_segment;
-uint16_t char_offset;
-uint16_t char_8x14_offset;
-uint16_t char_8x8_offset;
+PROGRAM_STATE uint16_t char_segment;
+PROGRAM_STATE uint16_t char_offset;
+PROGRAM_STATE uint16_t char_8x14_offset;
+PROGRAM_STATE uint16_t char_8x8_offset;
 
-static uint16_t regs[INT10_WORDS];
+PROGRAM_STATE static uint16_t regs[INT10_WORDS];
 
 // Video BIOS font information: ES:BP of the font table that BH selects.
 static void FontQuery(uint8_t font)

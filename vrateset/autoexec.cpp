@@ -112,6 +112,14 @@ static bool IsProgramExtension(const char* text)
                               (to_upper(text[1]) == 'E' && to_upper(text[2]) == 'X' && to_upper(text[3]) == 'E'));
 }
 
+// A name that COMMAND.COM takes for something else as the first word of a line (a leading
+// '@' is "no echo", REM a comment, LH and LOADHIGH load the program that follows): such a
+// program's line names it by the path DOS started it from.
+static bool NeedsPath(const char* name)
+{
+    return name[0] == '@' || str_cmp(name, "REM") == 0 || str_cmp(name, "LH") == 0 || str_cmp(name, "LOADHIGH") == 0;
+}
+
 // Position just past the program's name (and its extension, if written) when the line's text
 // `string` is the program's line, else 0.
 // The name is the command word after the line's last backslash (or the command itself when
@@ -130,6 +138,8 @@ static uint16_t ProgramNameEnd(const char* string)
     uint16_t i = length > 0 ? uint16_t(length - 1) : 0;
     while (i > s && string[i] != '\\')
         --i;
+    if (string[i] != '\\' && NeedsPath(pname))
+        return 0;   // as the command word it is DOS's own (LH, REM) or no name at all (@)
     uint16_t start = string[i] == '\\' ? uint16_t(i + 1) : command;
     for (uint16_t k = 0; k < len; ++k) {
         if (string[start + k] == '\0' || to_upper(string[start + k]) != pname[k])
@@ -167,14 +177,6 @@ static uint16_t WordPlace(const char* string, uint16_t word)
     if (name_end == 0 || name_end + 1 + HexText(word, text) > LINE_MAX)
         return 0;
     return name_end;
-}
-
-// A name that COMMAND.COM takes for something else as the first word of a line (a leading
-// '@' is "no echo", REM a comment, LH and LOADHIGH load the program that follows): such a
-// program's line names it by the path DOS started it from.
-static bool NeedsPath(const char* name)
-{
-    return name[0] == '@' || str_cmp(name, "REM") == 0 || str_cmp(name, "LH") == 0 || str_cmp(name, "LOADHIGH") == 0;
 }
 
 // The line for a file that has none: "<name> <word>", or "<path> <word>" for a name that

@@ -1,7 +1,7 @@
 // Unlocking and identifying the Q7 chip.
 #include "vrateset/chip.h"
 
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 #include "platform/port_io.h"
 #include "vrateset/globals.h"
 

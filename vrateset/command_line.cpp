@@ -13,7 +13,7 @@ void TestDigit(char digit)
 uint16_t CheckArguments(int argc, char** argv)
 {
     if (argc != 2 && argc != 3)
-        return 0xFFFF;
+        return NO_FORM;
 
     uint16_t len = str_len(argv[1]);
     if (len == 0)   // "" holds no number to write
@@ -33,25 +33,18 @@ uint16_t CheckArguments(int argc, char** argv)
         leave(STATUS_BAD_RATE);
 
     // The chip's current codes as rate indexes, so the other resolutions keep their rates.
-    Set640 >>= 4;
-    i640 = uint16_t(GetR(Set640, 0) << 4);
-    Set800 >>= 7;
-    i800 = uint16_t(GetR(Set800, 1) << 7);
-    Set1024 >>= 10;
-    i1024 = uint16_t(GetR(Set1024, 2) << 10);
-    Set1280 >>= 13;
-    i1280 = uint16_t(GetR(Set1280, 3) << 13);
+    for (uint16_t column = 0; column < FIELDS; ++column) {
+        const RefreshField& f = RefreshFields[column];
+        *f.code = uint16_t(*f.code >> f.shift);
+        *f.index = uint16_t(GetR(*f.code, column) << f.shift);
+    }
 
-    if (resolution == 640)
-        i640 = uint16_t(rate << 4);
-    else if (resolution == 800)
-        i800 = uint16_t(rate << 7);
-    else if (resolution == 1024)
-        i1024 = uint16_t(rate << 10);
-    else if (resolution == 1280)
-        i1280 = uint16_t(rate << 13);
-    else
+    uint16_t column = 0;
+    while (column < FIELDS && RefreshFields[column].resolution != resolution)
+        ++column;
+    if (column == FIELDS)
         leave(STATUS_NO_MOUSE);
+    *RefreshFields[column].index = uint16_t(rate << RefreshFields[column].shift);
 
     Write525b();
     return 0;

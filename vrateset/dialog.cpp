@@ -1,7 +1,7 @@
 // The save question: "Do you wish to save changes in AUTOEXEC.BAT" with Yes, No and Cancel.
 #include "platform/graphics.h"
 #include "platform/interrupts.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "platform/system.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
@@ -55,8 +55,7 @@ char AskUser()
                 return Close(x - 25, buffer, 'e');
             if (X >= x + 75 && X <= x + 125) {
                 Close(x + 75, buffer, 'c');
-                button_off(10, 10, 35, 35);
-                SmallText(13, 23, "Exit");
+                ExitButton(false);
                 MouseCall(MOUSE_SHOW_CURSOR, &out);
                 return 'c';
             }

@@ -1,7 +1,7 @@
 // Start-up checks and the endings of the program.
 #include "platform/console.h"
 #include "platform/interrupts.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "vrateset/driver.h"

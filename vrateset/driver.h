@@ -18,7 +18,8 @@ void ErrorCheck(const char* arg);
 [[noreturn]] void leave(int16_t status);
 void disUsg();
 
-// 0 after a command-line form wrote the chip; 0xFFFF when no form applies.
+// 0 after a command-line form wrote the chip; NO_FORM when no form applies.
+const uint16_t NO_FORM = 0xFFFF;
 uint16_t CheckArguments(int argc, char** argv);
 void TestDigit(char digit);
 

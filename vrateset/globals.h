@@ -4,9 +4,10 @@
 
 #include <stdint.h>
 
+#include "pc_facts/memory.h"
 #include "platform/interrupts.h"
 
-const uint16_t NAME_SIZE = 128;
+const uint16_t NAME_SIZE = DOS_PATH_SIZE;
 const uint16_t RESOLUTIONS = 6;   // columns: 640, 800, 1024, 1280, 1152, 1600
 const uint16_t RATES = 6;         // rows: rate index 0..5
 const uint16_t RATE_SLOTS = 8;    // slots of an availability row; 6 and 7 always 0
@@ -30,6 +31,19 @@ extern uint16_t Set640, Set800, Set1024, Set1280;
 // Selected rate indexes, kept shifted to their field positions (4, 7, 10, 13).
 extern uint16_t i640, i800, i1024, i1280;
 
+// The four fields of the refresh register word, by resolution column 0..3 (640x480, 800x600,
+// 1024x768, 1280x1024); bits 0-3 of the word are register 0x52's own, carried through.
+struct RefreshField {
+    uint16_t resolution;   // the first argument of VRATESET RES RATE: 640, 800, 1024, 1280
+    uint16_t mask;         // where the field lies in the word
+    uint16_t shift;        // its lowest bit
+    uint16_t* code;        // its field code: Set640 ...
+    uint16_t* index;       // its selected rate index: i640 ...
+};
+const uint16_t FIELDS = 4;
+extern const RefreshField RefreshFields[FIELDS];
+const uint16_t REFRESH_CARRIED = 0x000F;   // register 0x52's low nibble, the chip's own
+
 // Availability [resolution column][rate index], 1 = offered. The live matrix (built-in
 // contents serve family 0) and the matrices copied over it for families 1..4.
 extern uint16_t AvailableRefresh[RESOLUTIONS][RATE_SLOTS];
@@ -38,7 +52,8 @@ extern const uint16_t AvailableRef_W27[RESOLUTIONS][RATE_SLOTS];
 extern const uint16_t AvailableRef_KALDO[RESOLUTIONS][RATE_SLOTS];
 
 // --- selection screen ---
-extern uint16_t ButtonState[RATES][RESOLUTIONS];   // [row][column]: 0 raised, 1 selected, 2 not offered
+extern uint16_t ButtonState[RATES][RESOLUTIONS];   // [row][column]: one of the BUTTON_ states
+const uint16_t BUTTON_RAISED = 0, BUTTON_SELECTED = 1, BUTTON_NOT_OFFERED = 2;
 extern uint16_t setting[RESOLUTIONS][RATES];       // [column][row]: rate index a button stands for
 // Colours of the standard 16-colour palette that the screen uses.
 extern int16_t BLACK, NEWBLUE, GREY, YELLOW, WHITE;

@@ -1,7 +1,7 @@
 // The event loop of the selection screen: left-button clicks on the rate buttons and on
 // Exit, and the Escape key; it ends when the save question is answered Yes or No.
 #include "platform/interrupts.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "platform/system.h"
 #include "util/beep.h"
 #include "util/text.h"
@@ -59,23 +59,17 @@ static bool InBox(uint16_t x, uint16_t y, uint16_t left, uint16_t top, uint16_t 
 // column raised. A click on the selected button only beeps.
 static void ClickGrid(uint16_t column, uint16_t row)
 {
-    if (ButtonState[row][column] != 0) {
+    if (ButtonState[row][column] != BUTTON_RAISED) {
         beep();
         return;
     }
-    ButtonState[row][column] = 1;
-    button_on(GridX(column), GridY(row), BoxSize, BoxSize);
-    dsp_mark(int16_t(GridX(column) + 5), int16_t(GridY(row) + 2), GLYPH_CHECK_MARK, YELLOW);
-    switch (column) {
-    case 0: i640 = uint16_t(setting[0][row] << 4); break;
-    case 1: i800 = uint16_t(setting[1][row] << 7); break;
-    case 2: i1024 = uint16_t(setting[2][row] << 10); break;
-    case 3: i1280 = uint16_t(setting[3][row] << 13); break;
-    default: break;   // 1152x864 is shown only
-    }
+    ButtonState[row][column] = BUTTON_SELECTED;
+    MarkButton(column, row);
+    if (column < FIELDS)   // 1152x864 is shown only
+        *RefreshFields[column].index = uint16_t(setting[column][row] << RefreshFields[column].shift);
     for (uint16_t k = 0; k < RATES; ++k) {
         if (k != row && AvailableRefresh[column][k] == 1) {
-            ButtonState[k][column] = 0;
+            ButtonState[k][column] = BUTTON_RAISED;
             button_off(GridX(column), GridY(k), BoxSize, BoxSize);
         }
     }
@@ -98,9 +92,8 @@ int16_t read_mouse()
         if (out.x.bx != 0) {
             uint16_t X = out.x.cx, Y = out.x.dx;
             MouseCall(MOUSE_HIDE_CURSOR, &sav);   // into sav: out keeps the press
-            if (InBox(X, Y, 10, 10, 50, 50)) {
-                button_on(10, 10, 35, 35);
-                SmallText(13, 23, "Exit");
+            if (InBox(X, Y, EXIT_X, EXIT_Y, EXIT_HIT_END, EXIT_HIT_END)) {
+                ExitButton(true);
                 w_time(1);
                 int16_t result = Answer(AskUser());
                 if (result >= 0)
@@ -110,8 +103,8 @@ int16_t read_mouse()
             for (uint16_t c = 0; c < RESOLUTIONS - 1; ++c)
                 for (uint16_t r = 0; r < RATES; ++r)
                     if (AvailableRefresh[c][r] == 1 &&
-                        InBox(X, Y, uint16_t(GridX(c)), uint16_t(GridY(r)), uint16_t(GridX(c) + 20),
-                              uint16_t(GridY(r) + 20)))
+                        InBox(X, Y, uint16_t(GridX(c)), uint16_t(GridY(r)), uint16_t(GridX(c) + GRID_HIT),
+                              uint16_t(GridY(r) + GRID_HIT)))
                         ClickGrid(c, r);
             MouseCall(MOUSE_SHOW_CURSOR, &out);
             continue;

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     ReadReg52();
 
     uint16_t read = CheckArguments(argc, argv);
-    if (read != 0xFFFF) {
+    if (read != NO_FORM) {
         ReadWriteAutoexec();
         leave(STATUS_RATE_SET);
     }

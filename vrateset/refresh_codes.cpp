@@ -68,10 +68,10 @@ static uint16_t CodeFor(uint16_t column, uint16_t selected, uint16_t shift, uint
 
 void Set525b()
 {
-    Set640 = CodeFor(0, i640, 4, Set640);
-    Set800 = CodeFor(1, i800, 7, Set800);
-    Set1024 = CodeFor(2, i1024, 10, Set1024);
-    Set1280 = CodeFor(3, i1280, 13, Set1280);
+    for (uint16_t column = 0; column < FIELDS; ++column) {
+        const RefreshField& f = RefreshFields[column];
+        *f.code = CodeFor(column, *f.index, f.shift, *f.code);
+    }
 }
 
 static void CopyMatrix(const uint16_t from[RESOLUTIONS][RATE_SLOTS])

@@ -2,7 +2,7 @@
 //   bits 0-3   register 0x52's own low nibble, carried through
 //   bits 4-6   640x480 field     bits 7-9   800x600 field (straddles both registers)
 //   bits 10-12 1024x768 field    bits 13-15 1280x1024 field
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
 
@@ -12,10 +12,8 @@ void ReadReg52()
     R525b = Reg52;
     Reg5b = ReadReg(SecondReg);
     R525b = uint16_t(R525b | (Reg5b << 8));
-    Set1280 = R525b & 0xE000;
-    Set1024 = R525b & 0x1C00;
-    Set800 = R525b & 0x0380;
-    Set640 = R525b & 0x0070;
+    for (uint16_t f = 0; f < FIELDS; ++f)
+        *RefreshFields[f].code = R525b & RefreshFields[f].mask;
 }
 
 // Writes the word: register 0x52 first, then all eight bits of SecondReg.
@@ -28,14 +26,16 @@ static void WriteWord()
 void UpDate52(uint16_t value)
 {
     Reg52 = ReadReg(Q7_REFRESH_LOW);
-    R525b = uint16_t((Reg52 & 0x000F) | (value & 0xFFF0));
+    R525b = uint16_t((Reg52 & REFRESH_CARRIED) | (value & ~REFRESH_CARRIED));
     WriteWord();
 }
 
 void Write525b()
 {
-    Reg52 = ReadReg(Q7_REFRESH_LOW) & 0x0F;
+    Reg52 = ReadReg(Q7_REFRESH_LOW) & REFRESH_CARRIED;
     Set525b();
-    R525b = uint16_t((Set1280 << 13) | (Set1024 << 10) | (Set800 << 7) | (Set640 << 4) | Reg52);
+    R525b = Reg52;
+    for (uint16_t f = 0; f < FIELDS; ++f)
+        R525b = uint16_t(R525b | (*RefreshFields[f].code << RefreshFields[f].shift));
     WriteWord();
 }

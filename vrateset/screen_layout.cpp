@@ -2,7 +2,8 @@
 // of rate buttons, the legend; check marks on the current rates.
 #include "platform/graphics.h"
 #include "platform/interrupts.h"
-#include "platform/pc_services.h"
+#include "pc_facts/screen.h"
+#include "pc_facts/services.h"
 #include "util/text.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
@@ -20,6 +21,12 @@ static void Mark(int16_t x, int16_t y)
     dsp_mark(x, y, GLYPH_CHECK_MARK, YELLOW);
 }
 
+void MarkButton(uint16_t column, uint16_t row)
+{
+    button_on(GridX(column), GridY(row), BoxSize, BoxSize);
+    Mark(int16_t(GridX(column) + 5), int16_t(GridY(row) + 2));
+}
+
 void SetVideo()
 {
     _setvideomode(_VRES16COLOR);
@@ -35,7 +42,16 @@ void InitialButtonStates()
 {
     for (uint16_t row = 0; row < RATES; ++row)
         for (uint16_t column = 0; column < RESOLUTIONS; ++column)
-            ButtonState[row][column] = 0;
+            ButtonState[row][column] = BUTTON_RAISED;
+}
+
+void ExitButton(bool pressed)
+{
+    if (pressed)
+        button_on(EXIT_X, EXIT_Y, EXIT_SIZE, EXIT_SIZE);
+    else
+        button_off(EXIT_X, EXIT_Y, EXIT_SIZE, EXIT_SIZE);
+    SmallText(EXIT_X + 3, EXIT_Y + 13, "Exit");
 }
 
 // A grey face from (x1, y1) to (x2, y2) in a one-pixel black outline.
@@ -87,7 +103,7 @@ void button_on(int16_t x1, int16_t y1, int16_t xsize, int16_t ysize)
 void draw_screen()
 {
     _setcolor(WHITE);
-    _rectangle(_GFILLINTERIOR, 0, 0, 639, 479);
+    _rectangle(_GFILLINTERIOR, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1);
     _setcolor(NEWBLUE);
     _rectangle(_GFILLINTERIOR, 3, 3, 636, 476);
 
@@ -103,8 +119,7 @@ void draw_screen()
     Mark(65, 422);
     SmallText(90, 425, "= Refresh Rate Selected");
 
-    button_off(10, 10, 35, 35);
-    SmallText(13, 23, "Exit");
+    ExitButton(false);
 
     // Title and its rule, each with a black shadow one pixel right and below.
     dsp_str(81, 51, "    Refresh Rate Utility", BLACK, 2, 16);
@@ -149,7 +164,7 @@ void draw_screen()
             if (AvailableRefresh[c][r] == 0) {
                 button_on(GridX(c), GridY(r), BoxSize, BoxSize);
                 SmallText(int16_t(GridX(c) + 5), int16_t(GridY(r) + 5), "X");
-                ButtonState[r][c] = 2;
+                ButtonState[r][c] = BUTTON_NOT_OFFERED;
             }
 
     if (ChipID == 2)
@@ -168,28 +183,20 @@ static uint16_t MarkCurrent(uint16_t column, uint16_t* field, uint16_t shift)
                 break;
             }
     }
-    ButtonState[row][column] = 1;
-    button_on(GridX(column), GridY(row), BoxSize, BoxSize);
-    Mark(int16_t(GridX(column) + 5), int16_t(GridY(row) + 2));
+    ButtonState[row][column] = BUTTON_SELECTED;
+    MarkButton(column, row);
     return row;
 }
 
 void PutCheckMarks()
 {
-    i640 = MarkCurrent(0, &Set640, 4);
-    i800 = MarkCurrent(1, &Set800, 7);
-    i1024 = MarkCurrent(2, &Set1024, 10);
-    i1280 = MarkCurrent(3, &Set1280, 13);
+    for (uint16_t column = 0; column < FIELDS; ++column)
+        *RefreshFields[column].index = MarkCurrent(column, RefreshFields[column].code, RefreshFields[column].shift);
 
     // The display-only columns get a fixed mark: 1152x864 on its 60 Hz row, 1600x1200 on CHIP.
-    uint16_t row = ChipID >= 1 ? 0 : 1;
-    button_on(445, GridY(row), BoxSize, BoxSize);
-    Mark(450, int16_t(GridY(row) + 2));
-    button_on(535, GridY(CHIP), BoxSize, BoxSize);
-    Mark(540, int16_t(GridY(CHIP) + 2));
+    MarkButton(4, ChipID >= 1 ? 0 : 1);
+    MarkButton(5, CHIP);
 
-    i640 = uint16_t(i640 << 4);
-    i800 = uint16_t(i800 << 7);
-    i1024 = uint16_t(i1024 << 10);
-    i1280 = uint16_t(i1280 << 13);
+    for (uint16_t column = 0; column < FIELDS; ++column)
+        *RefreshFields[column].index = uint16_t(*RefreshFields[column].index << RefreshFields[column].shift);
 }

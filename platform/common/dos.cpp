@@ -2,7 +2,7 @@
 #include "platform/binding.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "platform/system.h"
 #include "platform/text.h"
 

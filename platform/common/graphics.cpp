@@ -3,18 +3,18 @@
 #include "platform/graphics.h"
 
 #include "platform/interrupts.h"
-#include "platform/pc_ports.h"
-#include "platform/pc_services.h"
+#include "pc_facts/memory.h"
+#include "pc_facts/ports.h"
+#include "pc_facts/screen.h"
+#include "pc_facts/services.h"
 #include "platform/port_io.h"
 
 namespace {
 
-const int16_t SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480;
-const uint16_t BYTES_PER_LINE = 80;
 const uint8_t ALL_PLANES = 0x0F;
 
-int16_t current_color = 15;
-_xycoord pen = {0, 0};
+PROGRAM_STATE int16_t current_color = 15;
+PROGRAM_STATE _xycoord pen = {0, 0};
 
 inline int16_t min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t max16(int16_t a, int16_t b) { return a > b ? a : b; }

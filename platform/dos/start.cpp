@@ -1,21 +1,14 @@
-// The C++ half of the start-up: the arguments from the PSP, then the program.
-#include "platform/command_line.h"
+// The C++ half of the start-up: the program's path and command tail from DOS, then the program.
+#include "pc_facts/memory.h"
 #include "platform/dos/cpu.h"
-#include "platform/system.h"
+#include "platform/start.h"
 
 int main(int argc, char** argv);
 
 namespace {
 
-const uint16_t PSP_ENVIRONMENT = 0x2C;   // segment of the environment strings
-const uint16_t PSP_TAIL_LENGTH = 0x80;
-const uint16_t PSP_TAIL = 0x81;          // the command tail, ended by a CR
-const uint16_t PATH_SIZE = 128;
-const int MAX_ARGS = COMMAND_TAIL_MAX / 2 + 2;
-
-char program_path[PATH_SIZE];
+char program_path[DOS_PATH_SIZE];
 char tail[COMMAND_TAIL_MAX + 1];
-char* argv[MAX_ARGS + 1];
 
 // The program's path as DOS leaves it after the environment: the strings end with an empty
 // one, then a count word (1), then the path.
@@ -34,7 +27,7 @@ void read_program_path(uint16_t environment)
     if (count == 0)
         return;
     at = uint16_t(at + 2);
-    for (uint16_t i = 0; i + 1 < PATH_SIZE; ++i) {
+    for (uint16_t i = 0; i + 1 < DOS_PATH_SIZE; ++i) {
         char c = char(cpu_far_read8(environment, uint16_t(at + i)));
         if (c == '\0')
             break;
@@ -53,7 +46,5 @@ extern "C" [[noreturn]] void dos_start()
         length = COMMAND_TAIL_MAX;
     for (uint16_t i = 0; i < length; ++i)
         tail[i] = char(cpu_far_read8(psp, uint16_t(PSP_TAIL + i)));
-    argv[0] = program_path;
-    int argc = split_command_tail(tail, argv, MAX_ARGS);
-    platform_exit(main(argc, argv));
+    start_program(main, program_path, tail);
 }

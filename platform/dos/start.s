@@ -10,13 +10,6 @@
     .section .text.start,"ax",@progbits     # placed first by com.ld: _start is at 0100h
     .globl _start
 _start:
-    jmp     .Lbegin
-    # What the program needs of its memory block, for a loader that wants to know: the end of
-    # its data (image and BSS; the heap starts there) and the size of its stack.
-    .ascii  "VR"
-    .word   __bss_end
-    .word   __stack_size
-.Lbegin:
     cld
     movzwl  %sp, %esp
     movw    %ds, %ax

@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc_facts/memory.h"
 #include "platform/binding.h"
-#include "platform/host/host_machine.h"
+#include "platform/host/native_machine.h"
 
-namespace host {
+#include <vector>
+
+namespace native {
 
 namespace {
 pc::Machine* attached = nullptr;
@@ -35,48 +38,48 @@ void attach(pc::Machine* m)
     attached = m;
 }
 
-}  // namespace host
+}  // namespace native
 
 uint8_t port_in(uint16_t port)
 {
-    return host::machine().port_in(port);
+    return native::machine().port_in(port);
 }
 
 void port_out(uint16_t port, uint8_t value)
 {
-    host::machine().port_out(port, value);
+    native::machine().port_out(port, value);
 }
 
 void interrupts_off()
 {
-    host::machine().interrupts_enabled = false;
+    native::machine().interrupts_enabled = false;
 }
 
 void interrupts_on()
 {
-    host::machine().interrupts_enabled = true;
+    native::machine().interrupts_enabled = true;
 }
 
 uint8_t far_read(uint16_t segment, uint16_t offset)
 {
-    return host::machine().read_memory(segment, offset);
+    return native::machine().read_memory(segment, offset);
 }
 
 void far_write(uint16_t segment, uint16_t offset, uint8_t value)
 {
-    host::machine().write_memory(segment, offset, value);
+    native::machine().write_memory(segment, offset, value);
 }
 
 void far_fill(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count)
 {
-    pc::Machine& m = host::machine();
+    pc::Machine& m = native::machine();
     for (uint16_t i = 0; i < count; ++i)
         m.write_memory(segment, uint16_t(offset + i), value);
 }
 
 FarPtr far_pointer(const void* data, uint16_t bytes)
 {
-    using namespace host;
+    using namespace native;
     uint32_t offset = TRANSFER_START + transfer_used;
     if (offset + bytes > TRANSFER_END) {
         std::fprintf(stderr, "vrateset: internal error: %u bytes do not fit the transfer area\n", bytes);
@@ -92,7 +95,7 @@ FarPtr far_pointer(const void* data, uint16_t bytes)
 
 void far_copy_back(void* data, uint16_t bytes, FarPtr at)
 {
-    pc::Machine& m = host::machine();
+    pc::Machine& m = native::machine();
     uint8_t* to = static_cast<uint8_t*>(data);
     for (uint16_t i = 0; i < bytes; ++i)
         to[i] = m.read_memory(at.segment, uint16_t(at.offset + i));
@@ -100,18 +103,18 @@ void far_copy_back(void* data, uint16_t bytes, FarPtr at)
 
 void cpu_interrupt(uint8_t number, CpuRegisters* regs)
 {
-    host::machine().interrupt(number, *regs);
-    host::transfer_used = 0;
+    native::machine().interrupt(number, *regs);
+    native::transfer_used = 0;
 }
 
 uint16_t cpu_flags()
 {
-    const uint16_t always_set = 0x0002;
-    return host::machine().interrupts_enabled ? always_set | CPU_INTERRUPT_FLAG : always_set;
+    return native::machine().interrupts_enabled ? CPU_FLAGS_ALWAYS_SET | CPU_INTERRUPT_FLAG : CPU_FLAGS_ALWAYS_SET;
 }
 
 // The program's dynamic memory, as on DOS a stretch of its own that it takes from the bottom up
-// and gives back from the top: the one buffer of the save dialog fits many times over.
+// and gives back from the top: its block less the PSP (its code and data are the host's), at
+// most 64 KiB as the DOS program keeps.
 namespace {
 alignas(16) uint8_t heap[0x10000];
 uint32_t heap_used = 0;
@@ -119,11 +122,13 @@ uint32_t heap_used = 0;
 
 void* mem_alloc(uint16_t bytes)
 {
-    if (heap_used + bytes > host::machine().free_memory || heap_used + bytes > sizeof heap)
+    const pc::LoadedProgram& program = native::machine().program;
+    uint32_t block = program.memory_end > program.psp ? program.block_bytes() - PSP_SIZE : 0;
+    if (heap_used + bytes > block || heap_used + bytes > sizeof heap)
         return nullptr;
-    void* block = heap + heap_used;
+    void* start = heap + heap_used;
     heap_used += bytes;
-    return block;
+    return start;
 }
 
 void mem_free(void* block)
@@ -133,11 +138,32 @@ void mem_free(void* block)
         heap_used = offset;   // only the last block goes back; the program has no other
 }
 
-namespace host {
+// The program's state: the section the linker gathers from every PROGRAM_STATE definition.
+extern "C" char __start_program_state[] __attribute__((weak));
+extern "C" char __stop_program_state[] __attribute__((weak));
 
-void reset_program_memory()
+namespace {
+
+// Its first contents, taken before the program can run (no code of it runs before main).
+struct InitialState {
+    std::vector<char> bytes;
+    InitialState()
+    {
+        if (__start_program_state != nullptr)
+            bytes.assign(__start_program_state, __stop_program_state);
+    }
+};
+const InitialState initial_state;
+
+}  // namespace
+
+namespace native {
+
+void reset_program_state()
 {
+    if (!initial_state.bytes.empty())
+        std::memcpy(__start_program_state, initial_state.bytes.data(), initial_state.bytes.size());
     heap_used = 0;
 }
 
-}  // namespace host
+}  // namespace native

@@ -9,10 +9,8 @@
 #include <cstring>
 
 #include "host/chip_presets.h"
-#include "host/com_loader.h"
 #include "host/headless.h"
-#include "host/run.h"
-#include "vrateset/globals.h"
+#include "host/launcher.h"
 
 std::function<void(pc::Machine&)> machine_with(const std::string& chip, const std::string& drive)
 {
@@ -40,13 +38,20 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
         std::string error;
         host::parse_event_script(events, actions, error);
         static host::HeadlessFrontEnd front_end(actions);
-        machine.front_end = &front_end;
         static std::string out;
-        machine.dos.console = [](uint16_t, const char* text, size_t length) { out.append(text, length); };
-        // At the end: the console text and the registers go to the test, through the pipe.
         static int report;
         report = results[1];
-        machine.dos.program_exit = [](uint8_t code) {
+        host::Launch launch;
+        if (program == Program::COM) {
+            launch.program.com_file = VRATESET_BUILD_DIR "/VRATESET.COM";
+            launch.program.cpu_module = VRATESET_BUILD_DIR "/vrateset-com.so";
+        }
+        launch.program_path = program == Program::COM ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE";
+        launch.tail = host::command_tail(args);
+        launch.front_end = &front_end;
+        launch.console = [](uint16_t, const char* text, size_t length) { out.append(text, length); };
+        // At the end: the console text and the registers go to the test, through the pipe.
+        launch.exit = [](uint8_t code) {
             uint32_t length = uint32_t(out.size());
             uint64_t calls = machine.dos.calls;
             bool sent = write(report, &length, sizeof length) == sizeof length &&
@@ -55,10 +60,7 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
                         write(report, &calls, sizeof calls) == sizeof calls;
             _exit(sent ? code : 99);
         };
-        if (program == Program::COM)
-            host::run_com(machine, VRATESET_BUILD_DIR "/VRATESET.COM", "C:\\VRATESET.COM", host::command_tail(args),
-                          nullptr, VRATESET_BUILD_DIR "/vrateset-com.so");
-        host::run_program(machine, "C:\\VRATESET.EXE", host::command_tail(args));
+        host::launch(machine, launch);
     }
     close(results[1]);
     std::string data;

@@ -5,20 +5,24 @@
 #include <cstring>
 
 #include "host/chip_presets.h"
-#include "platform/host/host_machine.h"
-#include "tests/support/program_globals.h"
+#include "platform/host/native_machine.h"
+#include "platform/host/native_machine.h"
 #include "vrateset/globals.h"
 
 void MachineTest::SetUp()
 {
-    reset_program_globals();
-    host::attach(&machine);
+    native::reset_program_state();
+    native::attach(&machine);
+    // Loaded as DOS loads the native program, so that it has its block of memory.
+    pc::LoadedProgram loaded;
+    std::string error;
+    pc::load_program(machine, "C:\\VRATESET.EXE", "", nullptr, 0, loaded, error);
     machine.trace_ports = true;
 }
 
 void MachineTest::TearDown()
 {
-    host::attach(nullptr);
+    native::attach(nullptr);
     if (!temp_drive_.empty())
         std::system(("chmod -R u+w " + temp_drive_ + " 2>/dev/null; rm -rf " + temp_drive_).c_str());
 }

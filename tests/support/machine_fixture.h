@@ -30,4 +30,4 @@ private:
     std::string temp_drive_;
 };
 
-#include "tests/support/program_globals.h"
+#include "platform/host/native_machine.h"

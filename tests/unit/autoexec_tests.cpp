@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "host/messages.h"
-#include "platform/host/host_machine.h"
-#include "platform/pc_services.h"
+#include "platform/host/native_machine.h"
+#include "pc_facts/services.h"
 #include "tests/support/files.h"
 #include "tests/support/machine_fixture.h"
 #include "vrateset/driver.h"
@@ -256,6 +256,9 @@ TEST_F(AutoexecTest, ANameDosTakesForSomethingElseGetsItsPath)
         std::string first = update("@ECHO OFF\r\n");
         EXPECT_EQ(first, "@ECHO OFF\r\n" + std::string(c.path) + " 3a5c\r\n") << c.name;
         EXPECT_EQ(update(first), first) << "found again: " << c.name;
+        // Typed as the command word, the name is DOS's own: such a line is none of the program's.
+        const std::string typed = "@ECHO OFF\r\n\t" + std::string(c.name) + "\r\n";
+        EXPECT_EQ(update(typed), typed + std::string(c.path) + " 3a5c\r\n") << c.name;
     }
     // A name with no path to give has no line DOS would run: nothing is appended.
     std::snprintf(pname, sizeof pname, "@");
@@ -373,7 +376,7 @@ TEST_F(AutoexecTest, APowerCutAfterAnyCallLeavesTheOldOrTheNewFile)
             // The next run, on a machine just switched on: its recovery comes first.
             pc::Machine next;
             next.drive_c = pc::DosDrive(drive);
-            host::attach(&next);
+            native::attach(&next);
             RecoverAutoexec();
             std::string now = exists("AUTOEXEC.BAT") ? read_text_file(path()) : "<none>";
             if (had_file)
@@ -384,7 +387,7 @@ TEST_F(AutoexecTest, APowerCutAfterAnyCallLeavesTheOldOrTheNewFile)
             ReadWriteAutoexec();
             EXPECT_EQ(read_text_file(path()), had_file ? new_text : "VRATESET 3a5c\r\n") << "cut after call " << k;
             EXPECT_FALSE(leftovers());
-            host::attach(&machine);
+            native::attach(&machine);
         }
         EXPECT_GE(cuts, had_file ? 10 : 5) << "every call of the update was cut after once";
     }

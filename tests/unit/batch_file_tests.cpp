@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "pc/batch_file.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "tests/support/files.h"
 
 class BatchFileTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Unlocking and identifying the chip, checked against the emulated chip's port traffic.
 #include <gtest/gtest.h>
 
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 #include "tests/support/machine_fixture.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
@@ -103,7 +103,7 @@ TEST_F(ChipTest, EveryPresetIsIdentifiedAsItsNameSays)
                      Expect{"family4", 4}, Expect{"family0-c0", 0}, Expect{"family0-d0", 0},
                      Expect{"family0-e0-old", 0}, Expect{"family0-e0-rev", 0}, Expect{"family0-e0-b0", 0},
                      Expect{"family0-e0-f0", 0}, Expect{"family0-e0-other", 0}, Expect{"no-q7", -1}}) {
-        reset_program_globals();
+        native::reset_program_state();
         install_chip(e.preset);
         unlock_chip();
         EXPECT_EQ(CheckID(), e.id) << e.preset;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/crtc.h"
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 
 namespace {
 

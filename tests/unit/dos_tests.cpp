@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "pc/machine.h"
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "tests/support/files.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/host_machine.h"
-#include "platform/pc_services.h"
+#include "host/console.h"
+#include "platform/host/native_machine.h"
+#include "pc_facts/services.h"
 #include "tests/support/machine_fixture.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
@@ -18,7 +19,7 @@ namespace {
 // after what the program printed (its standard output is sent there too).
 void report_machine()
 {
-    pc::Machine& m = host::machine();
+    pc::Machine& m = native::machine();
     for (auto [number, ax] : m.interrupt_trace)
         if (number != INT_DOS)   // the output itself and the exit
             std::fprintf(stderr, "[int %02x ax=%04x]", number, ax);
@@ -30,9 +31,10 @@ void leave_with_report(int16_t status, int16_t chip_id)
 {
     ChipID = chip_id;
     std::snprintf(pname, sizeof pname, "VRATESET");
-    host::machine().keyboard.press('a');
-    host::machine().keyboard.press(27);
-    host::machine().trace_interrupts = true;
+    native::machine().keyboard.press('a');
+    native::machine().keyboard.press(27);
+    native::machine().trace_interrupts = true;
+    native::machine().dos.console = host::show_on_terminal;
     dup2(STDERR_FILENO, STDOUT_FILENO);
     std::atexit(report_machine);
     leave(status);

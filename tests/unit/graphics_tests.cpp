@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 #include "tests/support/machine_fixture.h"
 
 class GraphicsTest : public MachineTest {

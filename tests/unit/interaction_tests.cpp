@@ -121,7 +121,7 @@ TEST_F(InteractionTest, EscapeOpensTheDialogOnlyWithoutAnotherEscape)
     EXPECT_EQ(i640, 0);
 
     // Escape followed by another key: the dialog opens at once and takes the first click.
-    reset_program_globals();
+    native::reset_program_state();
     start("family1");
     machine.keyboard.press(27);
     machine.keyboard.press('a');

@@ -67,7 +67,7 @@ TEST_F(RefreshCodesTest, EveryOfferedRateReachesTheChip)
 {
     // Families 0, 1 and 2 translate exactly the offered indexes; 3 and 4 some more.
     for (int16_t family = 0; family <= 4; ++family) {
-        reset_program_globals();
+        native::reset_program_state();
         ChipID = family;
         SelectAvailability();
         for (uint16_t column = 0; column < 4; ++column)
@@ -136,7 +136,7 @@ TEST_F(RefreshCodesTest, FamilyMatrixIsPutInForce)
     };
     for (Case c : {Case{1, AvailableRef_J40}, Case{2, AvailableRef_W27}, Case{3, AvailableRef_J40},
                    Case{4, AvailableRef_KALDO}}) {
-        reset_program_globals();
+        native::reset_program_state();
         AvailableRefresh[5][1] = 1;   // an adjustment would not survive a copy
         ChipID = c.family;
         SelectAvailability();
@@ -145,7 +145,7 @@ TEST_F(RefreshCodesTest, FamilyMatrixIsPutInForce)
                 EXPECT_EQ(AvailableRefresh[column][slot], c.matrix[column][slot]) << "family " << c.family;
     }
 
-    reset_program_globals();
+    native::reset_program_state();
     install_chip("30=d2,38=48");
     ChipID = CheckID();
     SelectAvailability();

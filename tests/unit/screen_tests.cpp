@@ -46,7 +46,7 @@ TEST_F(ScreenTest, LabelsAndHeadingsFollowTheFamily)
 {
     const char* headings[] = {" 640x480", " 800x600", "1024x768", "1280x1024", "1152x864 ", "1600x1200"};
     for (const char* chip : {"family0-c0", "family1", "family2", "family3", "family4"}) {
-        reset_program_globals();
+        native::reset_program_state();
         start(chip);
         const char* const* labels = ChipID == 0 ? (const char* const[]){"56Hz", "60Hz", "70Hz", "72Hz", "75Hz", "Int."}
                                                 : (const char* const[]){"60Hz", "70Hz", "72Hz", "75Hz", "85Hz", "Int."};
@@ -108,7 +108,7 @@ TEST_F(ScreenTest, FixedMarksOfTheDisplayOnlyColumns)
     };
     for (Case c : {Case{"family0-c0", 1, 5}, Case{"family0-d0", 1, 1}, Case{"family0-e0-f0", 1, 1},
                    Case{"family3", 0, 5}}) {
-        reset_program_globals();
+        native::reset_program_state();
         start(c.chip);
         expect_mark(450, 162 + 36 * c.row_1152);
         expect_mark(540, 162 + 36 * c.row_1600);

@@ -4,7 +4,7 @@
 #include "pc/bios_fonts.h"
 #include "pc/video_bios.h"
 #include "platform/graphics.h"
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 #include "tests/support/machine_fixture.h"
 #include "util/beep.h"
 #include "util/text.h"
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(TextRenderTest, FontTablesAreFoundInTheBiosRom)
 {
-    EXPECT_EQ(char_segment, pc::VideoBios::ROM_SEGMENT);
+    EXPECT_EQ(char_segment, VIDEO_ROM_SEGMENT);
     EXPECT_EQ(char_offset, pc::VideoBios::FONT_8X16_OFFSET);
     EXPECT_EQ(char_8x14_offset, pc::VideoBios::FONT_8X14_OFFSET);
     EXPECT_EQ(char_8x8_offset, pc::VideoBios::FONT_8X8_OFFSET);

@@ -77,7 +77,7 @@ TEST_F(FindNameTest, BaseNameOfTheProgramPath)
                    Case{"C:\\A.B\\C.D\\VRATESET", "VRATESET"}, Case{"C:\\A\\B\\X.Y.Z", "X"},
                    Case{"C:\\UTIL\\VRATESET", "VRATESET"}, Case{"VRATESET.EXE", ""}, Case{"\\VRATESET.EXE", ""},
                    Case{"C:VRATESET.EXE", ""}}) {
-        reset_program_globals();
+        native::reset_program_state();
         char path[64];
         std::snprintf(path, sizeof path, "%s", c.path);
         FindName(path);

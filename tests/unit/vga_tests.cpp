@@ -1,7 +1,7 @@
 // The emulated VGA's write path, and the program's single-pixel write on it.
 #include <gtest/gtest.h>
 
-#include "platform/pc_ports.h"
+#include "pc_facts/ports.h"
 #include "tests/support/machine_fixture.h"
 #include "ulib/pixel.h"
 

@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "platform/pc_services.h"
+#include "pc_facts/services.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process.h"
 
@@ -27,28 +28,54 @@ protected:
     void TearDown() override { remove_tree(drive); }
 };
 
+// Free memory from a little up to plenty, in steps: the program does not start (the .COM:
+// DOS cannot load it, then its start-up finds too little and ends with exit code 8), then it
+// starts but the save dialog finds no memory for what it covers (exit code 1, no message,
+// nothing written), then it runs to its end. Never anything in between, never back.
 TEST_P(WholeProgram, WithoutMemoryForTheDialogItEndsAtOnceAndWritesNothing)
 {
     // 640x480 at 60 Hz, then Escape and Yes: the dialog needs about 12 KB for what it covers.
     const std::string events = "click 90 165; key esc; click 210 250";
-    write_text_file(drive + "/AUTOEXEC.BAT", "@ECHO OFF\r\n");
-    auto with_free_memory = [&](uint32_t bytes) {
-        return [this, bytes](pc::Machine& m) {
-            machine_with("family1", drive)(m);
-            m.free_memory = bytes;
-        };
-    };
-    InProcessRun starved = run_in_process(with_free_memory(1000), {}, events, GetParam());
-    EXPECT_EQ(starved.exit_code, 1);
-    EXPECT_EQ(starved.out, "") << "no message";
-    EXPECT_EQ(starved.registers[0x52], 0x27) << "the chip is not written";
-    EXPECT_EQ(starved.registers[0x41], 0x85);
-    EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\n");
-
-    InProcessRun enough = run_in_process(with_free_memory(20000), {}, events, GetParam());
-    EXPECT_EQ(enough.exit_code, 2);
-    EXPECT_EQ(enough.out, "New refresh rate set.\r\n") << "as DOS writes it, CR LF";
-    EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\nVRATESET 8107\r\n");
+    enum Outcome { NOT_LOADED, NO_MEMORY_TO_START, NO_MEMORY_FOR_THE_DIALOG, SAVED };
+    Outcome last = NOT_LOADED;
+    std::vector<Outcome> seen;
+    for (uint32_t free = 0; free <= 72 * 1024; free += 2048) {
+        write_text_file(drive + "/AUTOEXEC.BAT", "@ECHO OFF\r\n");
+        InProcessRun run = run_in_process(
+            [&](pc::Machine& m) {
+                machine_with("family1", drive)(m);
+                m.free_memory = free;
+            },
+            {}, events, GetParam());
+        Outcome now;
+        if (run.exit_code == -1) {   // the loader refused: nothing of the program ran
+            now = NOT_LOADED;
+        } else if (run.exit_code == 8) {
+            now = NO_MEMORY_TO_START;
+            EXPECT_EQ(run.out, "Not enough memory\r\n") << free;
+        } else if (run.exit_code == 1) {
+            now = NO_MEMORY_FOR_THE_DIALOG;
+            EXPECT_EQ(run.out, "") << "no message: " << free;
+            EXPECT_EQ(run.registers[0x52], 0x27) << "the chip is not written: " << free;
+            EXPECT_EQ(run.registers[0x41], 0x85) << free;
+            EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\n") << free;
+        } else {
+            ASSERT_EQ(run.exit_code, 2) << free;
+            now = SAVED;
+            EXPECT_EQ(run.out, "New refresh rate set.\r\n") << "as DOS writes it, CR LF";
+            EXPECT_EQ(read_text_file(drive + "/AUTOEXEC.BAT"), "@ECHO OFF\r\nVRATESET 8107\r\n");
+        }
+        EXPECT_GE(now, last) << "at " << free << " bytes free";
+        if (seen.empty() || seen.back() != now)
+            seen.push_back(now);
+        last = now;
+    }
+    EXPECT_EQ(seen.back(), SAVED);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), NO_MEMORY_FOR_THE_DIALOG), seen.end());
+    if (GetParam() == Program::COM) {
+        EXPECT_EQ(seen.front(), NOT_LOADED);
+        EXPECT_NE(std::find(seen.begin(), seen.end(), NO_MEMORY_TO_START), seen.end());
+    }
 }
 
 // The power goes after the program's k-th DOS call, for every k: the next run on that drive

@@ -59,4 +59,7 @@ inline void interrupts_on()
     cpu_sti();
 }
 
+// A DOS program starts once: its state needs no section of its own.
+#define PROGRAM_STATE
+
 #endif

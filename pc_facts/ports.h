@@ -1,7 +1,7 @@
 // Every I/O port, register index and register value the project touches, named once.
 // Used alike by the program, the graphics library and the emulated PC.
-#ifndef PLATFORM_PC_PORTS_H
-#define PLATFORM_PC_PORTS_H
+#ifndef PC_FACTS_PORTS_H
+#define PC_FACTS_PORTS_H
 
 #include <stdint.h>
 
@@ -56,7 +56,7 @@ const uint16_t SYSTEM_CONTROL = 0x61;       // bit 0 gates channel 2, bit 1 feed
 const uint8_t SPEAKER_GATE = 0x01;
 const uint8_t SPEAKER_DATA = 0x02;
 
-// Segments of the PC's memory map
-const uint16_t VGA_SEGMENT = 0xA000;        // planar frame buffer of the graphics modes
+// The timer's input clock, as the hardware runs it
+const uint32_t PIT_CLOCK_HZ = 1193182;
 
 #endif

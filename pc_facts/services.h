@@ -1,8 +1,8 @@
 // The software services of the PC that the program calls and the emulated PC answers:
 // interrupt vectors, function numbers, DOS error codes, key codes and font glyphs, named
-// once for both sides (ports and registers are in pc_ports.h).
-#ifndef PLATFORM_PC_SERVICES_H
-#define PLATFORM_PC_SERVICES_H
+// once for every layer (ports and registers are in ports.h).
+#ifndef PC_FACTS_SERVICES_H
+#define PC_FACTS_SERVICES_H
 
 #include <stdint.h>
 
@@ -91,11 +91,5 @@ const uint8_t KEY_ESCAPE = 0x1B;
 // --- code page 437 glyphs the program draws ---
 const uint8_t GLYPH_HORIZONTAL_LINE = 0xC4;     // a line across the whole cell
 const uint8_t GLYPH_CHECK_MARK = 251;           // the program's own font: its check mark
-
-// --- exit codes of the Linux program's own endings (the DOS program's are 0..3) ---
-const int EXIT_HOST_ERROR = 64;                 // bad host option, unusable machine directory
-const int EXIT_SCRIPT_RAN_OUT = 125;            // the event script ended while the program waits
-const int EXIT_WINDOW_CLOSED = 130;             // the window was closed or its display lost
-const int EXIT_PROGRAM_RAN_AWAY = 70;           // the DOS program left its rails on the emulated CPU
 
 #endif
