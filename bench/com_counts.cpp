@@ -137,12 +137,14 @@ int main(int argc, char** argv)
     char folder[] = "/tmp/vrateset-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
-    std::system(("printf '@ECHO OFF\\r\\nVRATESET 5a37\\r\\n' > " + std::string(folder) + "/AUTOEXEC.BAT").c_str());
+    std::ofstream(std::string(folder) + "/AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\nVRATESET 5a37\r\n";
     std::printf("model: %.0f MHz, %.1f clocks an instruction, %.1f us a port byte, %.1f us a video byte\n",
                 CLOCK_HZ / 1e6, CLOCKS_PER_INSTRUCTION, PORT_ACCESS_S * 1e6, VIDEO_ACCESS_S * 1e6);
     std::fflush(stdout);   // before the runs' processes take a copy of the buffer
     count(build, "VRATESET 5a3c (the boot-time form)", " 5a3c", folder);
     count(build, "selection screen to display on", "", folder);
-    std::system(("rm -rf " + std::string(folder)).c_str());
+    for (const char* name : {"AUTOEXEC.BAT", "TMP.$$$", "T.$$$"})
+        unlink((std::string(folder) + "/" + name).c_str());
+    rmdir(folder);
     return 0;
 }

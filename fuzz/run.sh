@@ -11,7 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$here/findings"
 status=0
 printf '%-14s %12s %10s %8s  %s\n' target executions exec/s corpus findings   # corpus: before the merge
-for target in autoexec command_line machine_dir events; do
+for source in "$here"/*_fuzzer.cpp; do   # every target CMake builds
+  target=$(basename "$source" _fuzzer.cpp)
   corpus="$here/corpus/$target"
   mkdir -p "$corpus"
   log=$(mktemp)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct InProcessRun {
 };
 
 enum class Program { NATIVE, COM };   // the native code, or VRATESET.COM on the emulated CPU
+
+inline void PrintTo(Program program, std::ostream* os)
+{
+    *os << (program == Program::NATIVE ? "native" : "VRATESET.COM");
+}
 
 // `setup` installs the chip, drive C: and settings on a fresh machine; `events` is an event
 // script for the selection screen.

@@ -1,5 +1,7 @@
 #include "tests/support/machine_fixture.h"
 
+#include "tests/support/files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,7 @@ void MachineTest::TearDown()
 {
     native::attach(nullptr);
     if (!temp_drive_.empty())
-        std::system(("chmod -R u+w " + temp_drive_ + " 2>/dev/null; rm -rf " + temp_drive_).c_str());
+        remove_tree(temp_drive_);
 }
 
 std::string MachineTest::use_temp_drive()

@@ -45,22 +45,21 @@ bool testing_the_dos_program()
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env,
                        long file_size_limit, int time_limit_seconds)
 {
-    std::vector<std::string> words = {VRATESET_BINARY};
-    if (testing_the_dos_program())
-        words.push_back("--com");
-    words.insert(words.end(), args.begin(), args.end());
-    return run_command(words, env, file_size_limit, time_limit_seconds);
+    return run_command(vrateset_command(args), env, file_size_limit, time_limit_seconds);
 }
 
-RunResult run_command(const std::vector<std::string>& command, const std::vector<std::string>& env,
-                      long file_size_limit, int time_limit_seconds)
+StartedRun::StartedRun(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                       long file_size_limit)
 {
     char out_name[] = "/tmp/vrateset-out-XXXXXX";
     char err_name[] = "/tmp/vrateset-err-XXXXXX";
-    int out_fd = mkstemp(out_name), err_fd = mkstemp(err_name);
+    out_fd_ = mkstemp(out_name);
+    err_fd_ = mkstemp(err_name);
     int in_fd = open("/dev/null", O_RDONLY);
-    if (out_fd < 0 || err_fd < 0 || in_fd < 0)
+    if (out_fd_ < 0 || err_fd_ < 0 || in_fd < 0)
         throw std::runtime_error("cannot make capture files");
+    unlink(out_name);
+    unlink(err_name);
 
     std::vector<std::string> words = command;
     std::vector<char*> argv;
@@ -88,14 +87,14 @@ RunResult run_command(const std::vector<std::string>& command, const std::vector
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    pid_t pid = fork();
-    if (pid < 0)
+    pid_ = fork();
+    if (pid_ < 0)
         throw std::runtime_error("cannot fork");
-    if (pid == 0) {
+    if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);   // never outlive the test that started it
         dup2(in_fd, STDIN_FILENO);
-        dup2(out_fd, STDOUT_FILENO);
-        dup2(err_fd, STDERR_FILENO);
+        dup2(out_fd_, STDOUT_FILENO);
+        dup2(err_fd_, STDERR_FILENO);
         if (file_size_limit >= 0) {
             rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -103,30 +102,80 @@ RunResult run_command(const std::vector<std::string>& command, const std::vector
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    close(in_fd);
+}
+
+StartedRun::~StartedRun()
+{
+    if (pid_ > 0)
+        finish(0);
+    close(out_fd_);
+    close(err_fd_);
+}
+
+std::string StartedRun::err_so_far() const
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    for (off_t at = 0; (got = pread(err_fd_, buffer, sizeof buffer, at)) > 0; at += got)
+        text.append(buffer, static_cast<size_t>(got));
+    return text;
+}
+
+bool StartedRun::wait_for_err(const std::string& text, int seconds) const
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (err_so_far().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool StartedRun::ended()
+{
+    if (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_)
+        pid_ = -pid_;
+    return pid_ <= 0;
+}
+
+RunResult StartedRun::finish(int seconds)
+{
     RunResult result;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(time_limit_seconds);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!ended()) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+            pid_ = -pid_;
             result.timed_out = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    lseek(out_fd, 0, SEEK_SET);
-    lseek(err_fd, 0, SEEK_SET);
-    result.out = slurp_fd(out_fd);
-    result.err = slurp_fd(err_fd);
-    close(out_fd);
-    close(err_fd);
-    close(in_fd);
-    unlink(out_name);
-    unlink(err_name);
+    result.exit_code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    lseek(out_fd_, 0, SEEK_SET);
+    lseek(err_fd_, 0, SEEK_SET);
+    result.out = slurp_fd(out_fd_);
+    result.err = slurp_fd(err_fd_);
     return result;
+}
+
+RunResult run_command(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                      long file_size_limit, int time_limit_seconds)
+{
+    return StartedRun(command, env, file_size_limit).finish(time_limit_seconds);
+}
+
+std::vector<std::string> vrateset_command(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = {VRATESET_BINARY};
+    if (testing_the_dos_program())
+        words.push_back("--com");
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
 }
 
 pid_t start_vrateset(const std::vector<std::string>& args)

@@ -19,6 +19,30 @@ struct RunResult {
 // A run that takes longer than this is ended and counts as hanging.
 const int RUN_TIME_LIMIT_SECONDS = 60;
 
+// A command running in a process of its own, its output gathered; it never outlives the test.
+class StartedRun {
+public:
+    // Starts `command` (command[0] the program's path), standard input empty. `env` entries
+    // ("NAME=value") are added to the environment; a `file_size_limit` of 0 or more bytes caps
+    // every file it writes, as a full disk would.
+    StartedRun(const std::vector<std::string>& command, const std::vector<std::string>& env = {},
+               long file_size_limit = -1);
+    ~StartedRun();
+    StartedRun(const StartedRun&) = delete;
+    StartedRun& operator=(const StartedRun&) = delete;
+
+    std::string err_so_far() const;                                     // its standard error until now
+    bool wait_for_err(const std::string& text, int seconds = 30) const;   // false: not said in time
+    bool ended();
+    // Waits up to `seconds` for its end (then kills it): what the run gave.
+    RunResult finish(int seconds = RUN_TIME_LIMIT_SECONDS);
+
+private:
+    pid_t pid_ = -1;   // negative once it has ended
+    int status_ = 0;
+    int out_fd_ = -1, err_fd_ = -1;
+};
+
 // Runs `argv` (argv[0] the program's path), standard input empty. `env` entries
 // ("NAME=value") are added to the environment; a `file_size_limit` of 0 or more bytes caps
 // every file the program writes, as a full disk would.
@@ -28,6 +52,9 @@ RunResult run_command(const std::vector<std::string>& argv, const std::vector<st
 // The end-to-end cases run against both programs: the native code, and VRATESET.COM on the
 // emulated CPU (vrateset --com) when the environment says VRATESET_PROGRAM=com.
 bool testing_the_dos_program();
+
+// The command that runs the program under test with `args` (host options and DOS arguments).
+std::vector<std::string> vrateset_command(const std::vector<std::string>& args);
 
 // Runs the program with `args` (host options and DOS arguments).
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {},

@@ -47,7 +47,7 @@ protected:
         write_text_file(outside + "/secret", "s");
         machine.drive_c = pc::DosDrive(root);
     }
-    void TearDown() override { system(("chmod -R u+w " + outside + "; rm -rf " + outside).c_str()); }
+    void TearDown() override { remove_tree(outside); }
 
     void put(uint16_t offset, const std::string& bytes, bool terminate = true)
     {

@@ -102,3 +102,24 @@ TEST_F(LeaveTest, AFailedStartUpFileUpdateIsSaidBeforeTheRateIsReportedSet)
     EXPECT_EXIT(leave_with_report(2, 1), ::testing::ExitedWithCode(2),
                 "^" + escaped("AUTOEXEC.BAT could not be updated.\nNew refresh rate set.\n"));
 }
+
+class FindNameTest : public MachineTest {};
+
+TEST_F(FindNameTest, BaseNameOfTheProgramPath)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    for (Case c : {Case{"C:\\UTIL\\VRATESET.EXE", "VRATESET"}, Case{"C:\\VRATESET.EXE", "VRATESET"},
+                   Case{"C:\\UTIL.D\\VRATESET.EXE", "VRATESET"}, Case{"C:\\UTIL.V2\\VRATESET.COM", "VRATESET"},
+                   Case{"C:\\A.B\\C.D\\VRATESET", "VRATESET"}, Case{"C:\\A\\B\\X.Y.Z", "X"},
+                   Case{"C:\\UTIL\\VRATESET", "VRATESET"}, Case{"VRATESET.EXE", ""}, Case{"\\VRATESET.EXE", ""},
+                   Case{"C:VRATESET.EXE", ""}}) {
+        native::reset_program_state();
+        char path[64];
+        std::snprintf(path, sizeof path, "%s", c.path);
+        FindName(path);
+        EXPECT_STREQ(pname, c.name) << c.path;
+    }
+}

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "host/picture.h"
-#include "tests/unit/screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"

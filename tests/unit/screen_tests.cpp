@@ -1,7 +1,7 @@
 // The selection screen's pixels, at the coordinates the layout gives.
 #include <gtest/gtest.h>
 
-#include "tests/unit/screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"

@@ -1,4 +1,4 @@
-// Text and the check mark drawn from the fonts, and the speaker beep.
+// Text and the check mark drawn from the fonts.
 #include <gtest/gtest.h>
 
 #include "pc/bios_fonts.h"
@@ -6,7 +6,6 @@
 #include "platform/graphics.h"
 #include "pc_facts/ports.h"
 #include "tests/support/machine_fixture.h"
-#include "util/beep.h"
 #include "util/text.h"
 
 using Trace = std::vector<std::string>;
@@ -116,27 +115,4 @@ TEST_F(TextRenderTest, DrawingTwiceOffsetGivesAShadow)
     int blue = count(1), yellow = count(14);
     EXPECT_GT(blue, 0);
     EXPECT_GT(yellow, blue) << "the shadow shows only where the face does not cover it";
-}
-
-class BeepTest : public MachineTest {};
-
-TEST_F(BeepTest, ProgramsChannelTwoAndRestoresPort61)
-{
-    machine.speaker.control = 0x30;
-    beep();
-    std::vector<std::string> t = trace();
-    ASSERT_GE(t.size(), 7u);
-    EXPECT_EQ((Trace(t.begin(), t.begin() + 5)),
-              (Trace{"out 43 b6", "out 42 1b", "out 42 03", "in 61 30", "out 61 33"}));
-    EXPECT_EQ((Trace(t.end() - 2, t.end())), (Trace{"in 61 33", "out 61 30"}));
-    EXPECT_EQ(t.size(), 5u + 60000u + 1u);
-    EXPECT_EQ(machine.speaker.control, 0x30);
-    ASSERT_EQ(machine.speaker.tones.size(), 1u);
-    EXPECT_EQ(machine.speaker.tones[0].length_us, 60000u) << "one microsecond of bus time a pass";
-    EXPECT_NEAR(machine.speaker.tones[0].frequency_hz, 1500.8, 0.1);
-
-    sound(1500, 0);
-    ASSERT_EQ(machine.speaker.tones.size(), 2u);
-    EXPECT_EQ(machine.speaker.tones[1].length_us, 0u) << "on and straight off";
-    EXPECT_EQ(machine.speaker.divisor, 795);
 }

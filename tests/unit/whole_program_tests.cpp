@@ -87,7 +87,8 @@ TEST_P(WholeProgram, APowerCutAfterAnyDosCallLeavesTheOldOrTheNewStartUpFile)
     const std::string autoexec = drive + "/AUTOEXEC.BAT";
     int cuts = 0;
     for (uint64_t k = 1;; ++k) {
-        std::system(("rm -f " + drive + "/*").c_str());
+        remove_tree(drive);
+        mkdir(drive.c_str(), 0755);
         write_text_file(autoexec, before);
         InProcessRun cut = run_in_process(
             [&](pc::Machine& m) {

@@ -1,4 +1,4 @@
-#include "tests/unit/screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include "pc/bios_fonts.h"
 #include "util/text.h"

@@ -126,7 +126,8 @@ TEST(Hostile, OnlyANewEmptyOrMachineDirectoryIsUsed)
     EXPECT_EQ(run_vrateset({"--machine=" + folder, "800", "3"}).exit_code, 2) << "empty: becomes a machine";
     EXPECT_EQ(run_vrateset({"--machine=" + folder, "800", "4"}).exit_code, 2) << "a machine";
     EXPECT_EQ(run_vrateset({"--machine=" + folder + "-new/deeper", "/?"}).exit_code, 0) << "new";
-    std::system(("rm -rf " + folder + " " + folder + "-new").c_str());
+    remove_tree(folder);
+    remove_tree(folder + "-new");
 }
 
 TEST(Hostile, AStateThatCannotBeKeptIsFoundBeforeTheProgramRuns)
@@ -166,11 +167,11 @@ TEST(Hostile, ARunThatWaitsForAnotherSaysSoOnce)
     TempMachine m;
     int lock = open((m.dir() + "/lock").c_str(), O_RDWR);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    auto run = std::async(std::launch::async, [&] { return m.run({"/?"}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // time to start and find the lock taken
+    StartedRun run(vrateset_command({m.option(), "/?"}));
+    EXPECT_TRUE(run.wait_for_err("waiting for another run")) << "it found the lock taken";
     flock(lock, LOCK_UN);
     close(lock);
-    RunResult r = run.get();
+    RunResult r = run.finish();
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "vrateset: waiting for another run on the machine '" + m.dir() + "' to end\n");
 }
@@ -246,7 +247,7 @@ TEST(Hostile, AShotThatCannotBeWrittenIsRefusedBeforeAnythingIsMade)
     EXPECT_EQ(r.exit_code, 64);
     EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
     EXPECT_FALSE(path_exists(dir)) << "no machine directory made";
-    std::system(("rm -rf " + folder).c_str());
+    remove_tree(folder);
 }
 
 TEST(Hostile, MakeRunShowsHowTheProgramEndedAndFailsOnlyWhenTheHostFailed)
@@ -263,11 +264,13 @@ TEST(Hostile, MakeRunShowsHowTheProgramEndedAndFailsOnlyWhenTheHostFailed)
     EXPECT_NE(set.out.find("exit code 2"), std::string::npos) << set.out;
 
     // A default machine that is broken: no screen, and no claim of one.
-    std::system(("rm -rf " + home + "/.local && mkdir -p " + home + "/.local/state && echo x > " + home +
-                 "/.local/state/vrateset").c_str());
+    remove_tree(home + "/.local");
+    mkdir((home + "/.local").c_str(), 0755);
+    mkdir((home + "/.local/state").c_str(), 0755);
+    write_text_file(home + "/.local/state/vrateset", "x\n");
     RunResult broken = run_command({"/bin/bash", script, build}, env);
     EXPECT_EQ(broken.exit_code, 64);
     EXPECT_EQ(broken.out.find("The selection screen is in"), std::string::npos) << broken.out;
     EXPECT_NE(broken.err.find("is not a directory"), std::string::npos) << broken.err;
-    std::system(("rm -rf " + home).c_str());
+    remove_tree(home);
 }

@@ -20,8 +20,6 @@ bool one_line_on_stderr(const RunResult& r)
 
 TEST(Com, ProgramsThatRunAwayEndWithExitCode70AndKeepNothing)
 {
-    if (testing_the_dos_program())
-        GTEST_SKIP() << "runs the .COM files itself";
     // Each first opens the chip's extended registers (OUT 3D4h, 38h; OUT 3D5h, 48h), a change
     // that must not be kept, then leaves its rails.
     const std::string unlock = "\xBA\xD4\x03\xB0\x38\xEE\x42\xB0\x48\xEE";
@@ -57,8 +55,6 @@ TEST(Com, ProgramsThatRunAwayEndWithExitCode70AndKeepNothing)
 
 TEST(Com, AProgramThatWaitsForAKeyOrTheClockEndsWhenTheScriptDoes)
 {
-    if (testing_the_dos_program())
-        GTEST_SKIP() << "runs the .COM files itself";
     // Polling DOS for a key, and watching the clock: waiting, not running away. Headless, the run
     // ends as the script runs out (for the clock, after ten minutes of virtual time).
     const std::pair<const char*, std::string> programs[] = {
@@ -78,8 +74,6 @@ TEST(Com, AProgramThatWaitsForAKeyOrTheClockEndsWhenTheScriptDoes)
 
 TEST(Com, AFileThatIsNoProgramIsRefused)
 {
-    if (testing_the_dos_program())
-        GTEST_SKIP() << "runs the .COM files itself";
     TempMachine m;
     write_text_file(m.dir() + "-EMPTY.COM", "");
     write_text_file(m.dir() + "-HUGE.COM", std::string(70000, '\x90'));
@@ -99,8 +93,6 @@ TEST(Com, AFileThatIsNoProgramIsRefused)
 
 TEST(Com, OutputGoesThroughDosWithDosLineEnds)
 {
-    if (testing_the_dos_program())
-        GTEST_SKIP() << "runs the .COM files itself";
     // What the program writes to handle 1 is the console; the Linux program shows its CR LF as LF.
     TempMachine m;
     RunResult r = m.run({"--com", "800", "3"});
@@ -112,8 +104,6 @@ TEST(Com, OutputGoesThroughDosWithDosLineEnds)
 
 TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
 {
-    if (testing_the_dos_program())
-        GTEST_SKIP() << "makes the package itself";
     std::string build = VRATESET_BINARY;
     build = build.substr(0, build.rfind('/'));
     char folder[] = "/tmp/vrateset-dist-XXXXXX";
@@ -141,5 +131,5 @@ TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
     for (const char* field : {"Begin3\r\n", "Title:", "Version:", "Description:", "Keywords:", "Author:",
                               "Copying-policy:", "End\r\n"})
         EXPECT_NE(lsm.find(field), std::string::npos) << field;
-    std::system((std::string("rm -rf ") + folder).c_str());
+    remove_tree(folder);
 }
