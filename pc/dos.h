@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos_memory.h"
 #include "pc_facts/cpu.h"
 
 namespace pc {
@@ -54,10 +55,7 @@ public:
     uint8_t version_major = 5, version_minor = 0;
     bool gives_program_path() const { return version_major >= 3; }
 
-    // Conventional memory as DOS hands it out (functions 48h, 49h, 4Ah), in paragraphs from
-    // segment `start` to `end`; a loaded program owns `paragraphs` of it from `segment`.
-    void set_memory(uint16_t start, uint16_t end);
-    void give_block(uint16_t segment, uint16_t paragraphs);
+    DosMemory memory;   // conventional memory, as functions 48h, 49h and 4Ah hand it out
 
 private:
     struct OpenFile {
@@ -67,13 +65,8 @@ private:
         bool readable = false, writable = false, written = false;
         std::string folder;       // host folder of its directory entry
     };
-    struct MemoryBlock {
-        uint16_t segment, paragraphs;
-    };
     Machine& machine_;
     std::array<OpenFile, HANDLES> files_{};
-    std::vector<MemoryBlock> blocks_;   // in address order
-    uint16_t memory_start_ = 0, memory_end_ = 0;
     bool devices_open_ = false;
 
     void open_devices();
@@ -92,10 +85,6 @@ private:
     uint16_t seek(CpuRegisters& regs);
     uint16_t commit(uint16_t handle);
     void date_and_time(CpuRegisters& regs, bool date);
-    uint16_t allocate(CpuRegisters& regs);
-    uint16_t free_block(CpuRegisters& regs);
-    uint16_t resize(CpuRegisters& regs);
-    uint16_t room_after(size_t block) const;   // paragraphs the block could grow to
 };
 
 }  // namespace pc

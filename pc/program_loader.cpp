@@ -67,9 +67,9 @@ bool load_program(Machine& machine, const std::string& program_path, const std::
                     : "Program too big to fit in memory";   // COMMAND.COM's words
         return false;
     }
-    machine.dos.set_memory(ENVIRONMENT_SEGMENT, loaded.memory_end);
-    machine.dos.give_block(ENVIRONMENT_SEGMENT, uint16_t(PROGRAM_SEGMENT - ENVIRONMENT_SEGMENT));
-    machine.dos.give_block(PROGRAM_SEGMENT, uint16_t(loaded.memory_end - PROGRAM_SEGMENT));
+    machine.dos.memory.set(ENVIRONMENT_SEGMENT, loaded.memory_end);
+    machine.dos.memory.give(ENVIRONMENT_SEGMENT, uint16_t(PROGRAM_SEGMENT - ENVIRONMENT_SEGMENT));
+    machine.dos.memory.give(PROGRAM_SEGMENT, uint16_t(loaded.memory_end - PROGRAM_SEGMENT));
     build_environment(machine, program_path);
     build_program_segment_prefix(machine, loaded.memory_end, tail);
     machine.program = loaded;

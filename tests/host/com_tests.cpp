@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/support/files.h"
+#include "pc_facts/memory.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -89,6 +90,13 @@ TEST(Com, AFileThatIsNoProgramIsRefused)
     EXPECT_NE(access((m.dir() + "-new").c_str(), F_OK), 0) << "refused before a machine is made";
     unlink((m.dir() + "-EMPTY.COM").c_str());
     unlink((m.dir() + "-HUGE.COM").c_str());
+
+    // The largest .COM DOS loads: its segment from 0100h up to the stack's word. It runs.
+    std::string largest = "\xB8\x03\x4C\xCD\x21";   // MOV AX,4C03h; INT 21h
+    largest.resize(COM_MOST_BYTES, '\x90');
+    write_text_file(m.dir() + "-LARGEST.COM", largest);
+    EXPECT_EQ(m.run({"--com=" + m.dir() + "-LARGEST.COM"}, {}, -1, QUICK).exit_code, 3);
+    unlink((m.dir() + "-LARGEST.COM").c_str());
 }
 
 TEST(Com, OutputGoesThroughDosWithDosLineEnds)

@@ -48,6 +48,25 @@ TEST(Hostile, TheStateFilesNeverFollowALinkPlantedBesideThem)
     unlink(victim.c_str());
 }
 
+// A link in place of the lock or the chip's file is never followed: the run is refused, and
+// what the link points at is neither read nor made.
+TEST(Hostile, ALinkInPlaceOfTheLockOrTheChipIsRefused)
+{
+    for (const char* name : {"lock", "chip"}) {
+        TempMachine m;
+        std::string target = m.dir() + "-target";
+        unlink((m.dir() + "/" + name).c_str());
+        ASSERT_EQ(symlink(target.c_str(), (m.dir() + "/" + name).c_str()), 0);
+        RunResult r = m.run({"/?"}, {}, -1, QUICK);
+        EXPECT_EQ(r.exit_code, 64) << name;
+        EXPECT_TRUE(one_line_on_stderr(r)) << r.err;
+        EXPECT_FALSE(path_exists(target)) << name << ": the link was followed";
+        write_text_file(target, "30=e1\n2e=11\n");
+        EXPECT_EQ(m.run({"/?"}, {}, -1, QUICK).exit_code, 64) << name << ": read through the link";
+        unlink(target.c_str());
+    }
+}
+
 TEST(Hostile, TheCommandLineIsAsLongAsDosAllowsAndNoLonger)
 {
     TempMachine m;
@@ -75,8 +94,10 @@ TEST(Hostile, TheCommandLineIsAsLongAsDosAllowsAndNoLonger)
 
 TEST(Hostile, StateAndDriveFilesThatAreNoFilesAreRefusedWithoutWaiting)
 {
-    for (const char* name : {"chip", "power-on"}) {
+    for (const char* name : {"chip", "power-on", "lock"}) {
         for (bool fifo : {true, false}) {
+            if (!fifo && std::string(name) == "lock")
+                continue;   // a folder cannot even be opened as the lock
             TempMachine m;
             std::string chip_before = m.chip_file();
             std::string path = m.dir() + "/" + name;

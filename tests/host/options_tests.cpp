@@ -49,7 +49,34 @@ TEST(HostOptions, DefaultMachineLivesInTheStateFolder)
     EXPECT_NE(read_text_file(home + "/.local/state/vrateset/chip"), "");
     EXPECT_EQ(run_vrateset({"640", "4"}, {"XDG_STATE_HOME=" + home + "/xdg"}).exit_code, 2);
     EXPECT_NE(read_text_file(home + "/xdg/vrateset/C/AUTOEXEC.BAT"), "");
+    // A relative XDG_STATE_HOME is no state folder (the base directory rules say to ignore it).
+    std::string before = read_text_file(home + "/.local/state/vrateset/chip");
+    EXPECT_EQ(run_vrateset({"1024", "4"}, {"HOME=" + home, "XDG_STATE_HOME=relative/state"}).exit_code, 2);
+    EXPECT_NE(read_text_file(home + "/.local/state/vrateset/chip"), before) << "the run used ~/.local/state";
+    EXPECT_FALSE(path_exists("relative"));
     remove_tree(home);
+}
+
+TEST(HostOptions, AMachineDirectoryNamedWithATrailingSlashIsTheSameMachine)
+{
+    TempMachine m;
+    // As tab completion leaves it: "DIR/". The second run finds the machine the first made.
+    EXPECT_EQ(run_vrateset({"--machine=" + m.dir() + "/", "800", "3"}).exit_code, 2);
+    EXPECT_EQ(run_vrateset({"--machine=" + m.dir() + "//", "640", "4"}).exit_code, 2);
+    EXPECT_EQ(m.refresh_word(), 0x81b7);
+}
+
+TEST(HostOptions, AChipThatDidNotChangeIsNotWrittenAgain)
+{
+    TempMachine m;   // its first run unlocked the chip
+    struct stat before, after;
+    ASSERT_EQ(stat((m.dir() + "/chip").c_str(), &before), 0);
+    EXPECT_EQ(m.run({"/?"}).exit_code, 0);
+    ASSERT_EQ(stat((m.dir() + "/chip").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the chip file was not replaced";
+    EXPECT_EQ(m.run({"800", "3"}).exit_code, 2);
+    ASSERT_EQ(stat((m.dir() + "/chip").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a change is written";
 }
 
 TEST(HostOptions, HelpListsHostOptionsAndDosForms)

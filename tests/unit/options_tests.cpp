@@ -24,7 +24,7 @@ TEST(HostOptions, OptionsComeBeforeTheDosArguments)
     EXPECT_EQ(o2.dos_args, std::vector<std::string>{"--x"});
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--frob"}, {"--machine="}, {"--machine"},
-                                         {"--chip="}, {"--boot", "800", "3"}}) {
+                                         {"--chip="}, {"--com="}, {"--boot", "800", "3"}}) {
         host::HostOptions o3;
         EXPECT_FALSE(parse(bad, o3, error)) << bad[0];
     }
