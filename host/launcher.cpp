@@ -61,9 +61,11 @@ std::vector<uint8_t> read_com_file(const std::string& com_file)
 [[noreturn]] void run_native(pc::Machine& machine, const Program& program, const std::string& program_path,
                              const std::string& tail)
 {
-    pc::LoadedProgram loaded;
-    std::string error;
-    pc::load_program(machine, program_path, tail, nullptr, 0, loaded, error);
+    {
+        pc::LoadedProgram loaded;
+        std::string error;
+        pc::load_program(machine, program_path, tail, nullptr, 0, loaded, error);
+    }
     native::reset_program_state();
     // The start-up splits the tail in place, as the DOS start-up splits the PSP's copy.
     static char path[DOS_PATH_SIZE], text[COMMAND_TAIL_MAX + 1];
@@ -82,10 +84,11 @@ void launch(pc::Machine& machine, const Launch& launch)
     machine.dos.console = launch.console ? launch.console : show_on_terminal;
     if (launch.exit)
         machine.dos.program_exit = launch.exit;
-    std::string tail = launch.tail.substr(0, COMMAND_TAIL_MAX);
+    // No string made here outlives the program's start: an in-process caller may end the
+    // program by a long jump past these frames (the fuzzers do).
     if (!launch.program.com_file.empty())
-        run_com(machine, launch.program, launch.program_path, tail);
-    run_native(machine, launch.program, launch.program_path, tail);
+        run_com(machine, launch.program, launch.program_path, launch.tail);
+    run_native(machine, launch.program, launch.program_path, launch.tail);
 }
 
 std::string program_folder()

@@ -18,8 +18,9 @@ pc::Machine* attached = nullptr;
 
 // The transfer area: conventional memory where the program's data is copied for the services
 // that read or fill it, as a DOS extender does for a protected-mode program.
-const uint16_t TRANSFER_SEGMENT = 0x1000;
-const uint16_t TRANSFER_START = 0x0100;
+// The native program's own segment, where a .COM's image would be: its code and data are the host's.
+const uint16_t TRANSFER_SEGMENT = pc::PROGRAM_SEGMENT;
+const uint16_t TRANSFER_START = COM_START;
 const uint32_t TRANSFER_END = 0x10000;
 uint32_t transfer_used = 0;   // bytes handed out since the last interrupt call
 }  // namespace
