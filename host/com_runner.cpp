@@ -25,6 +25,7 @@ struct Run {
     uint64_t progress = 0;   // calls a service answered so far: a program that makes none runs away
     uint64_t unanswered = 0;  // interrupts nothing answered since the last that a service did
     std::string ran_away;    // why the run was stopped
+    bool pushed_flags = false;   // the instruction before was PUSHF
 };
 
 uint16_t read16(uc_engine* uc, int reg)
@@ -135,13 +136,63 @@ void on_video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, 
         run.counts->video_accesses += size;
 }
 
-void on_instruction(uc_engine*, uint64_t address, uint32_t, void* user)
+// The instruction at `at` when the processor lacks it: its bytes ("66", "0F B6"), else "".
+// An 8086 (or 80186) has no 0Fh escape (0Fh is POP CS there), none of 60h-6Fh (the 80186's
+// PUSHA, BOUND, PUSH and IMUL with immediates, INS, OUTS; the 386's FS, GS and size
+// prefixes), and no shift by an immediate count, ENTER or LEAVE. A 286 lacks the 386's four
+// prefixes, ARPL in real mode, and every 0Fh instruction but its system ones (0F 00-03, 05, 06).
+std::string lacking(pc::Machine& machine, uint32_t at, pc::Processor processor)
 {
-    host::ComCounts& counts = *static_cast<Run*>(user)->counts;
-    ++counts.instructions;
-    uint64_t offset = address - uint64_t(pc::PROGRAM_SEGMENT) * PARAGRAPH;
-    if (counts.per_offset != nullptr && offset < 0x10000)
-        ++counts.per_offset[offset];
+    uint8_t code = machine.read_linear(at);
+    for (int prefixes = 0; prefixes < 4 && (code == 0xF0 || code == 0xF2 || code == 0xF3 || code == 0x26 ||
+                                             code == 0x2E || code == 0x36 || code == 0x3E);
+         ++prefixes)
+        code = machine.read_linear(++at);
+    uint8_t next = machine.read_linear(at + 1);
+    bool lacks;
+    if (processor == pc::Processor::I8086)
+        lacks = code == 0x0F || (code >= 0x60 && code <= 0x6F) || code == 0xC0 || code == 0xC1 || code == 0xC8 ||
+                code == 0xC9;
+    else
+        lacks = (code >= 0x63 && code <= 0x67) || (code == 0x0F && !(next <= 0x03 || next == 0x05 || next == 0x06));
+    if (!lacks)
+        return "";
+    char text[16];
+    if (code == 0x0F)
+        std::snprintf(text, sizeof text, "0F %02X", next);
+    else
+        std::snprintf(text, sizeof text, "%02X", code);
+    return text;
+}
+
+void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user)
+{
+    Run& run = *static_cast<Run*>(user);
+    if (run.counts != nullptr && run.counts->count_instructions) {
+        ++run.counts->instructions;
+        uint64_t offset = address - uint64_t(pc::PROGRAM_SEGMENT) * PARAGRAPH;
+        if (run.counts->per_offset != nullptr && offset < 0x10000)
+            ++run.counts->per_offset[offset];
+    }
+    pc::Processor processor = run.machine->processor;
+    if (processor == pc::Processor::I386)
+        return;
+    // The FLAGS word the last instruction pushed, as this processor pushes it: an 8086 keeps
+    // bits 12-15 set, a 286 in real mode keeps them clear.
+    if (run.pushed_flags) {
+        uint32_t top = (uint32_t(read16(uc, UC_X86_REG_SS)) << 4) + read16(uc, UC_X86_REG_SP);
+        uint8_t high = run.machine->read_linear(top + 1);
+        run.machine->write_linear(top + 1, processor == pc::Processor::I8086 ? uint8_t(high | 0xF0) : uint8_t(high & 0x0F));
+        run.pushed_flags = false;
+    }
+    std::string missing = lacking(*run.machine, uint32_t(address), processor);
+    if (!missing.empty()) {
+        run.ran_away = "an instruction the " + std::string(processor == pc::Processor::I8086 ? "8086" : "80286") +
+                       " lacks, " + missing + ", at " + where(uc);
+        uc_emu_stop(uc);
+        return;
+    }
+    run.pushed_flags = run.machine->read_linear(uint32_t(address)) == 0x9C;   // PUSHF
 }
 
 int refuse(char* message, size_t size, int code, const std::string& text)
@@ -174,7 +225,8 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const pc::LoadedProgram* p
                      UC_ERR_OK &&
                  uc_hook_add(uc, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(on_out), &run, 1, 0, UC_X86_INS_OUT) ==
                      UC_ERR_OK;
-    if (ready && counts != nullptr && counts->count_instructions)
+    bool each_instruction = (counts != nullptr && counts->count_instructions) || machine->processor != pc::Processor::I386;
+    if (ready && each_instruction)
         ready = uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), &run, 1, 0) == UC_ERR_OK;
     if (!ready) {
         uc_close(uc);

@@ -19,6 +19,7 @@
 #include "host/window_loader.h"
 #include "platform/command_line.h"
 #include "pc_facts/services.h"
+#include "vrateset/version.h"
 
 namespace {
 
@@ -66,6 +67,10 @@ int main(int argc, char** argv)
         std::fputs(host::host_help_text().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts("vrateset " VRATESET_VERSION);
+        return 0;
+    }
     std::vector<host::Action> actions;
     if (options.events && !host::parse_event_script(*options.events, actions, error))
         host::fail("bad --events script: " + error);
@@ -98,6 +103,11 @@ int main(int argc, char** argv)
         host::fail(error);
 
     the_machine.mouse.installed = !options.no_mouse;
+    the_machine.dos.version_major = options.dos_major;
+    the_machine.dos.version_minor = options.dos_minor;
+    if (options.cpu)
+        the_machine.processor = *options.cpu == "8086" ? pc::Processor::I8086
+                                : *options.cpu == "286" ? pc::Processor::I286 : pc::Processor::I386;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');

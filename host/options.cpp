@@ -1,11 +1,25 @@
 #include "host/options.h"
 
+#include <cctype>
+
 #include "host/chip_presets.h"
 #include "host/messages.h"
 
 namespace host {
 
 namespace {
+
+// "3.3" is 3.30, as DOS counts minor versions in hundredths; "2.11" is 2.11.
+bool parse_dos_version(const std::string& text, uint8_t& major, uint8_t& minor)
+{
+    size_t dot = text.find('.');
+    if (text.size() < 3 || dot != 1 || !std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '0' ||
+        text.size() > 4 || text.find_first_not_of("0123456789", 2) != std::string::npos)
+        return false;
+    major = uint8_t(text[0] - '0');
+    minor = uint8_t(std::stoi(text.substr(2)) * (text.size() == 3 ? 10 : 1));
+    return true;
+}
 
 bool take_value(const std::string& arg, const std::string& name, std::string& value)
 {
@@ -33,6 +47,8 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
             options.boot = true;
         } else if (arg == "--help") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--no-mouse") {
@@ -45,6 +61,17 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
                 return false;
             }
             options.com = value;
+        } else if (take_value(arg, "--cpu", value)) {
+            if (value != "8086" && value != "286" && value != "386") {
+                error = "--cpu takes 8086, 286 or 386, not " + quote(value);
+                return false;
+            }
+            options.cpu = value;
+        } else if (take_value(arg, "--dos", value)) {
+            if (!parse_dos_version(value, options.dos_major, options.dos_minor)) {
+                error = "--dos takes a DOS version such as 3.3 or 2.11, not " + quote(value);
+                return false;
+            }
         } else if (take_value(arg, "--events", value)) {
             options.events = value;
             options.headless = true;
@@ -75,6 +102,10 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
     }
     if (options.boot && !options.dos_args.empty()) {
         error = "--boot takes no DOS arguments";
+        return false;
+    }
+    if (options.cpu && !options.com) {
+        error = "--cpu is the processor of --com's emulated CPU (the native program runs on this one)";
         return false;
     }
     return true;
@@ -111,7 +142,12 @@ std::string host_help_text()
         "  --com[=FILE]   run the DOS program, VRATESET.COM (default: the one beside vrateset),\n"
         "                 on an emulated 386 instead of the native code; exit code 70 when it\n"
         "                 runs away (nothing kept)\n"
+        "  --cpu=CPU      the processor --com's emulated CPU stands for: 8086 (also the 80186),\n"
+        "                 286 or 386 (default)\n"
+        "  --dos=VERSION  the DOS version the machine reports and behaves as, e.g. 2.11, 3.3\n"
+        "                 (default 5.0): before 3.3 no commit call, before 3.0 no program path\n"
         "  --help         this text\n"
+        "  --version      the program's name and version\n"
         "  Exit code 64: a bad host option or an unusable machine directory; 130: the window was\n"
         "  closed (nothing written).\n"
         "\n"

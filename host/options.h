@@ -1,6 +1,7 @@
 // Options of the Linux program; they come before the DOS arguments and begin with "--".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,10 +13,13 @@ struct HostOptions {
     std::optional<std::string> chip;     // install this chip afresh
     bool boot = false;
     bool help = false;
+    bool version = false;
     bool headless = false;               // no window: events come from `events`
     std::optional<std::string> events;   // event script (implies headless)
     bool no_mouse = false;               // start the machine without a mouse driver
     std::optional<std::string> com;      // run this .COM on the emulated CPU ("" = the one beside us)
+    std::optional<std::string> cpu;      // the processor --com's CPU stands for: 8086, 286 or 386
+    uint8_t dos_major = 5, dos_minor = 0;   // the DOS version the machine's DOS reports and behaves as
     std::vector<std::string> dos_args;   // what the DOS program gets after its path
     std::vector<std::string> warnings;   // said on standard error, the run goes on
 };

@@ -111,7 +111,17 @@ void Dos::handle(CpuRegisters& regs)
         finish();
         return;
     }
+    if (version_major < 2 && high(regs.ax) > DOS_LAST_OF_VERSION_1) {
+        // DOS 1 answers a function it does not have with AL = 0 and nothing else (no exit
+        // code, no files by handle, no memory blocks; 30h thus says "version 1").
+        regs.ax &= 0xFF00;
+        finish();
+        return;
+    }
     switch (high(regs.ax)) {
+    case DOS_PRINT_STRING:
+        print_string(regs);
+        break;
     case DOS_DIRECT_INPUT:
         regs.ax = uint16_t((regs.ax & 0xFF00) | machine_.read_key());
         break;
@@ -160,18 +170,14 @@ void Dos::handle(CpuRegisters& regs)
         error = memory.resize(regs);
         break;
     case DOS_EXIT:
-        finish();
-        close_all();
-        if (program_exit)
-            program_exit(low(regs.ax));
-        else
-            std::exit(low(regs.ax));
+        end_program(low(regs.ax));
         return;
     case DOS_RENAME:
         error = rename(path_at(regs.ds, regs.dx), path_at(regs.es, regs.di));
         break;
-    case DOS_COMMIT:
-        error = commit(regs.bx);
+    case DOS_COMMIT:   // from DOS 3.3 on
+        error = version_major > 3 || (version_major == 3 && version_minor >= 30) ? commit(regs.bx)
+                                                                                  : DOS_ERROR_INVALID_FUNCTION;
         break;
     default:
         error = DOS_ERROR_INVALID_FUNCTION;
@@ -182,6 +188,16 @@ void Dos::handle(CpuRegisters& regs)
         regs.flags |= CPU_CARRY_FLAG;
     }
     finish();
+}
+
+void Dos::end_program(uint8_t code)
+{
+    finish();
+    close_all();
+    if (program_exit)
+        program_exit(code);
+    else
+        std::exit(code);
 }
 
 void Dos::finish()
@@ -227,7 +243,23 @@ uint16_t Dos::rename(const std::string& from, const std::string& to)
 {
     if (device_named(from) != 0 || device_named(to) != 0)
         return DOS_ERROR_ACCESS_DENIED;
-    return machine_.drive_c.rename(from, to);
+    return machine_.drive_c.rename(from, to, version_major >= 3);
+}
+
+// Function 09h: the text at DS:DX up to its '$', on standard output (at most a segment of it).
+void Dos::print_string(CpuRegisters& regs)
+{
+    std::string text;
+    uint32_t address = (uint32_t(regs.ds) << 4) + regs.dx;
+    for (uint32_t i = 0; i < 0x10000; ++i) {
+        char c = static_cast<char>(machine_.read_linear(address + i));
+        if (c == '$')
+            break;
+        text += c;
+    }
+    if (console)
+        console(DOS_STDOUT, text.data(), text.size());
+    regs.ax = uint16_t((regs.ax & 0xFF00) | '$');   // AL is the '$' on return
 }
 
 uint16_t Dos::close(uint16_t handle)

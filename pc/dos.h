@@ -48,10 +48,12 @@ public:
     uint64_t disk_free = UINT64_MAX;
 
     void close_all();   // the program's files, as DOS closes them when it ends
+    // The program ends with `code` (function 4Ch, or INT 20h with 0): its files are closed.
+    void end_program(uint8_t code);
 
-    // The version this DOS reports and behaves as: below 3.0 no program path follows the
-    // environment; below 3.3 there is no commit (function 68h); below 2.0 only the functions
-    // of DOS 1 answer.
+    // The version this DOS reports and behaves as: below 3.3 there is no commit (function 68h);
+    // below 3.0 no program path follows the environment, and folders cannot be renamed; below
+    // 2.0 only the functions of DOS 1 answer (no exit code: a program ends with INT 20h).
     uint8_t version_major = 5, version_minor = 0;
     bool gives_program_path() const { return version_major >= 3; }
 
@@ -80,6 +82,7 @@ private:
     uint16_t close(uint16_t handle);
     uint16_t remove(const std::string& path);
     uint16_t rename(const std::string& from, const std::string& to);
+    void print_string(CpuRegisters& regs);
     uint16_t read(CpuRegisters& regs);
     uint16_t write(CpuRegisters& regs);
     uint16_t seek(CpuRegisters& regs);

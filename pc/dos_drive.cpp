@@ -207,7 +207,7 @@ uint16_t DosDrive::create(const std::string& dos_path, uint16_t attributes, int&
     return 0;
 }
 
-uint16_t DosDrive::rename(const std::string& from, const std::string& to) const
+uint16_t DosDrive::rename(const std::string& from, const std::string& to, bool folders) const
 {
     Place source, target;
     if (uint16_t error = resolve(from, source))
@@ -217,7 +217,7 @@ uint16_t DosDrive::rename(const std::string& from, const std::string& to) const
     // MS-DOS 3 and later rename a folder with the same call, within the folder that holds it;
     // a file may also move to another folder.
     struct stat st;
-    bool folder = lstat_is(source.host_path, st) && S_ISDIR(st.st_mode);
+    bool folder = folders && lstat_is(source.host_path, st) && S_ISDIR(st.st_mode);
     if (!folder) {
         if (uint16_t error = check_file(source.host_path))
             return error;

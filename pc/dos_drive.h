@@ -32,8 +32,9 @@ public:
     // Each returns 0 or a DOS error code; `fd` is a host descriptor the caller closes.
     uint16_t open(const std::string& dos_path, uint8_t access, int& fd, std::string& folder) const;
     uint16_t create(const std::string& dos_path, uint16_t attributes, int& fd, std::string& folder) const;
-    // A file, or a folder within its own folder (as MS-DOS 3 and later rename folders).
-    uint16_t rename(const std::string& from, const std::string& to) const;
+    // A file, or with `folders` a folder within its own folder (as MS-DOS 3 and later rename
+    // folders; DOS 2 renames files only).
+    uint16_t rename(const std::string& from, const std::string& to, bool folders = true) const;
     uint16_t remove(const std::string& dos_path) const;
 
 private:

@@ -175,9 +175,8 @@ void Machine::interrupt(uint8_t number, CpuRegisters& regs)
     case INT_DOS:
         dos.handle(regs);
         break;
-    case INT_TERMINATE:   // the old way out: as DOS function 4Ch with code 0
-        regs.ax = DOS_EXIT << 8;
-        dos.handle(regs);
+    case INT_TERMINATE:   // the old way out, on every DOS: as function 4Ch with code 0
+        dos.end_program(0);
         break;
     case INT_MOUSE:
         mouse.handle(regs);

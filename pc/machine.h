@@ -32,8 +32,13 @@ struct PortAccess {
     }
 };
 
+// The processor a DOS program on the emulated CPU meets (the native program runs on the host):
+// the FLAGS register as each keeps its bits 12-15, and the instructions each has.
+enum class Processor { I8086, I286, I386 };
+
 class Machine {
 public:
+    Processor processor = Processor::I386;
     Crtc crtc;
     Vga vga;
     VideoBios video_bios{vga};

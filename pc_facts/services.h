@@ -34,10 +34,12 @@ const uint8_t KEYBOARD_STATUS = 0x01;           // zero flag clear when a key wa
 
 // --- DOS, function in AH ---
 const uint8_t DOS_DIRECT_INPUT = 0x07;          // waits; AL character, no echo, no Ctrl-C check
+const uint8_t DOS_PRINT_STRING = 0x09;          // DS:DX text ended by '$', to standard output
 const uint8_t DOS_INPUT_STATUS = 0x0B;          // AL 0xFF when a key waits, else 0
 const uint8_t DOS_GET_DATE = 0x2A;              // CX year, DH month, DL day, AL weekday
 const uint8_t DOS_GET_TIME = 0x2C;              // CH hour, CL minute, DH second, DL 1/100 s
-const uint8_t DOS_GET_VERSION = 0x30;           // AL major, AH minor
+const uint8_t DOS_LAST_OF_VERSION_1 = 0x2E;     // DOS 1 has no function above this one
+const uint8_t DOS_GET_VERSION = 0x30;           // AL major, AH minor (DOS 1: AL 0)
 const uint8_t DOS_CREATE = 0x3C;                // DS:DX name, CX attributes; AX handle (read/write)
 const uint8_t DOS_OPEN = 0x3D;                  // DS:DX name, AL access; AX handle
 const uint8_t DOS_CLOSE = 0x3E;                 // BX handle

@@ -17,6 +17,9 @@ void port_out(uint16_t port, uint8_t value);             // one byte to an I/O p
 uint8_t far_read(uint16_t segment, uint16_t offset);     // one byte of the machine's memory
 void far_write(uint16_t segment, uint16_t offset, uint8_t value);   // likewise, written
 void far_fill(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count);   // `count` bytes written from there up
+// Each of `count` bytes, `stride` apart from segment:offset on, read and written back as read
+// (on planar video memory: the read loads the latches, the write goes through the bit mask).
+void far_rewrite(uint16_t segment, uint16_t offset, uint16_t count, uint16_t stride);
 // Where the machine's services see `bytes` of the program's data at `data`: the program's own
 // segment on DOS; on Linux a copy in a transfer area, valid until the next interrupt call.
 FarPtr far_pointer(const void* data, uint16_t bytes);

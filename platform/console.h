@@ -5,6 +5,9 @@
 #include <stdint.h>
 
 void con_write(const char* text, uint16_t length);
+void con_puts(const char* text);   // a zero-terminated string, as it is
+// Text ended by '$' through DOS function 09h, which every DOS version has.
+void dos_print_string(const char* text);
 
 // printf subset: %s %c %d %u %x %X and %%; an optional field width and '0' flag.
 void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

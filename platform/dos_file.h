@@ -41,7 +41,8 @@ bool stream_create(FileStream* file, const char* path);
 int16_t stream_get(FileStream* file);
 int16_t stream_peek(FileStream* file);   // the byte stream_get would give, left in place
 void stream_put(FileStream* file, const char* bytes, uint16_t length);
-// Writes the buffered bytes through to the disk; false if anything written so far failed.
+// Writes the buffered bytes through to the disk (on a DOS without the commit call, the close
+// does); false if anything written so far failed.
 bool stream_commit(FileStream* file);
 // False when the stream failed at any point (for a written file: not all of it is on disk).
 bool stream_close(FileStream* file);

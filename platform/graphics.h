@@ -5,6 +5,11 @@
 
 #include <stdint.h>
 
+#include "pc_facts/memory.h"
+#include "pc_facts/ports.h"
+#include "pc_facts/screen.h"
+#include "platform/binding.h"
+
 const int16_t _GBORDER = 2;           // _rectangle: outline only
 const int16_t _GFILLINTERIOR = 3;     // _rectangle: every pixel
 const int16_t _GPSET = 3;             // _putimage: replace the screen's pixels
@@ -24,11 +29,41 @@ void _getimage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, char* image);
 void _putimage(int16_t x, int16_t y, char* image, int16_t action);
 int16_t _floodfill(int16_t x, int16_t y, int16_t boundary);
 
+// --- planar video memory through set/reset and the latches ---
+// Writes through set/reset change only the pixels the bit mask picks, in every plane; the
+// latches, loaded by reading the byte first, keep the others.
+
+// From here on every plane takes `color`; until set_reset_off, which puts the graphics
+// controller back as the mode set leaves it (set/reset off, bit mask 0xFF).
+void set_reset_on(uint8_t color);
+void set_reset_off();
+
+// A run of bytes with changing bit masks, e.g. the rows of a glyph: set_reset_on, then
+// begin_masks (the graphics controller's index stays on the bit mask), then masked_byte for
+// each byte; set_reset_off ends it. Nothing else may reach the graphics controller between.
+__attribute__((always_inline)) inline void begin_masks(uint8_t& mask)
+{
+    port_out(GC_INDEX, GC_BIT_MASK);
+    port_out(GC_DATA, 0xFF);
+    mask = 0xFF;
+}
+
+// The pixels `mask` picks in the byte at `offset` and in the `lines` - 1 bytes below it;
+// `current` is the bit mask as it stands.
+__attribute__((always_inline)) inline void masked_column(uint16_t offset, uint8_t mask, uint16_t lines,
+                                                         uint8_t& current)
+{
+    if (mask != current) {
+        port_out(GC_DATA, mask);
+        current = mask;
+    }
+    far_rewrite(VGA_SEGMENT, offset, lines, BYTES_PER_LINE);   // the read loads the latches
+}
+
 // Paints, in `color`, on `rows` lines from the byte of planar video memory at `offset`: the
 // pixels that `first_mask` picks in the first byte of a line, every pixel of the `bytes` - 2
 // bytes after it, and the pixels that `last_mask` picks in its last byte (with one byte a line,
-// only the pixels both masks pick). Through set/reset and the latches, so the other pixels of
-// those bytes keep their colour in every plane.
+// only the pixels both masks pick).
 void set_reset_fill(uint16_t offset, uint16_t bytes, uint16_t rows, uint8_t first_mask, uint8_t last_mask,
                     uint8_t color);
 // The same for the pixels `mask` picks in the one byte at `offset`: set/reset := colour, enable

@@ -19,6 +19,7 @@
 // no AUTOEXEC.BAT but the old one as T.$$$, which the next run puts back; after step 3 the new
 // file (and perhaps the old one as T.$$$). RecoverAutoexec, at the start of every run, tidies
 // each of these up. A file that already holds the word is not touched at all.
+#include "pc_facts/memory.h"
 #include "platform/dos_file.h"
 #include "platform/text.h"
 #include "vrateset/driver.h"
@@ -27,7 +28,6 @@
 static const char AUTOEXEC_PATH[] = "c:\\autoexec.bat";
 static const char NEW_PATH[] = "c:\\tmp.$$$";   // the new contents, before they move in
 static const char OLD_PATH[] = "c:\\t.$$$";     // the old file, while the new one moves in
-static const uint16_t LINE_MAX = 127;           // characters of a batch line COMMAND.COM runs
 static const char CTRL_Z = 0x1A;                // ends a batch file for DOS
 static const char CR_LF[] = "\r\n";
 
@@ -44,15 +44,22 @@ static bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// The length of `word` (in upper case) when `text` starts with it in any letter case, else 0.
+static uint16_t Matches(const char* text, const char* word)
+{
+    uint16_t k = 0;
+    for (; word[k] != '\0'; ++k)
+        if (to_upper(text[k]) != word[k])
+            return 0;
+    return k;
+}
+
 // True when the word at `at` is `word` (in any letter case) followed by a blank, a tab or,
 // with `or_end`, the end of the text.
 static bool IsWord(const char* string, uint16_t at, const char* word, bool or_end)
 {
-    uint16_t k = 0;
-    for (; word[k] != '\0'; ++k)
-        if (to_upper(string[at + k]) != word[k])
-            return false;
-    return IsBlank(string[at + k]) || (or_end && string[at + k] == '\0');
+    uint16_t k = Matches(string + at, word);
+    return k != 0 && (IsBlank(string[at + k]) || (or_end && string[at + k] == '\0'));
 }
 
 // COMMAND.COM's comment: REM as the command word.
@@ -105,13 +112,6 @@ static bool HoldsWord(const char* stvalue, uint16_t word)
     return digits >= 1 && digits <= 4 && stvalue[i] == '\0' && is == word;
 }
 
-// The program's extension as DOS finds the program: .COM or .EXE, in any letter case.
-static bool IsProgramExtension(const char* text)
-{
-    return text[0] == '.' && ((to_upper(text[1]) == 'C' && to_upper(text[2]) == 'O' && to_upper(text[3]) == 'M') ||
-                              (to_upper(text[1]) == 'E' && to_upper(text[2]) == 'X' && to_upper(text[3]) == 'E'));
-}
-
 // A name that COMMAND.COM takes for something else as the first word of a line (a leading
 // '@' is "no echo", REM a comment, LH and LOADHIGH load the program that follows): such a
 // program's line names it by the path DOS started it from.
@@ -141,13 +141,11 @@ static uint16_t ProgramNameEnd(const char* string)
     if (string[i] != '\\' && NeedsPath(pname))
         return 0;   // as the command word it is DOS's own (LH, REM) or no name at all (@)
     uint16_t start = string[i] == '\\' ? uint16_t(i + 1) : command;
-    for (uint16_t k = 0; k < len; ++k) {
-        if (string[start + k] == '\0' || to_upper(string[start + k]) != pname[k])
-            return 0;
-    }
+    if (Matches(string + start, pname) == 0)
+        return 0;
     uint16_t end = uint16_t(start + len);
-    if (IsProgramExtension(string + end))
-        end = uint16_t(end + 4);
+    // The program's extension, as DOS finds the program: .COM or .EXE, in any letter case.
+    end = uint16_t(end + Matches(string + end, ".COM") + Matches(string + end, ".EXE"));
     if (!IsBlank(string[end]) && string[end] != '\0')
         return 0;
     return end;
@@ -174,7 +172,7 @@ static uint16_t WordPlace(const char* string, uint16_t word)
 {
     char text[5];
     uint16_t name_end = ProgramNameEnd(string);
-    if (name_end == 0 || name_end + 1 + HexText(word, text) > LINE_MAX)
+    if (name_end == 0 || name_end + 1 + HexText(word, text) > BATCH_LINE_MAX)
         return 0;
     return name_end;
 }
@@ -185,9 +183,9 @@ static bool NewLine(uint16_t word, char* line)
 {
     const char* name = NeedsPath(pname) ? ppath : pname;
     uint16_t length = str_len(name);
-    if (length + 1 + 4 > LINE_MAX)
+    if (length + 1 + 4 > BATCH_LINE_MAX)
         return false;
-    str_copy(line, name, LINE_MAX + 1);
+    str_copy(line, name, BATCH_LINE_MAX + 1);
     line[length] = ' ';
     HexText(word, line + length + 1);
     return WordPlace(line, word) != 0;
@@ -228,11 +226,11 @@ static uint16_t UpdateLines(FileStream* fptr, FileStream* tmp, uint16_t word, co
 {
     uint16_t changed = 0;
     bool line_start = true;   // all written so far ends with a line end, or nothing is written
-    char string[LINE_MAX + 1];
+    char string[BATCH_LINE_MAX + 1];
     for (;;) {
         uint16_t length = 0;
         int16_t c;
-        while ((c = NextText(fptr)) >= 0 && length < LINE_MAX)
+        while ((c = NextText(fptr)) >= 0 && length < BATCH_LINE_MAX)
             string[length++] = char(c);
         string[length] = '\0';
         // c is now the first character past the 127, or the line's end.
@@ -358,7 +356,7 @@ void ReadWriteAutoexec()
     AutoexecFailed = 1;
 
     // First only read: a file whose program lines all hold the word stays as it is.
-    char line[LINE_MAX + 1];
+    char line[BATCH_LINE_MAX + 1];
     bool have_line = NewLine(word, line);
     FileStream fptr;
     bool existed = stream_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ);

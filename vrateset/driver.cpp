@@ -40,14 +40,14 @@ void ErrorCheck(const char* arg)
 
 void disUsg()
 {
-    con_printf("command line: VRATESET  Res  Refreh-rate\n");
-    con_printf("  Res is one of the following:\n");
-    con_printf("    640 (640x480)\n    800 (800x600)\n    1024(1024x768) \n    1280(1280x1024)\n");
-    con_printf("  Refresh-rate is one of the following:\n");
+    con_puts("command line: VRATESET  Res  Refreh-rate\n");
+    con_puts("  Res is one of the following:\n");
+    con_puts("    640 (640x480)\n    800 (800x600)\n    1024(1024x768) \n    1280(1280x1024)\n");
+    con_puts("  Refresh-rate is one of the following:\n");
     if (ChipID == 0)
-        con_printf("    0 (56hz)\n    1 (60Hz)\n    2 (70Hz)\n    3 (72Hz)\n    4 (75Hz)\n    5 (Int.)\n\n");
+        con_puts("    0 (56hz)\n    1 (60Hz)\n    2 (70Hz)\n    3 (72Hz)\n    4 (75Hz)\n    5 (Int.)\n\n");
     else
-        con_printf("    0 (60Hz)\n    1 (70Hz)\n    2 (72Hz)\n    3 (75Hz)\n    4 (85Hz)\n    5 (Int.)\n\n");
+        con_puts("    0 (60Hz)\n    1 (70Hz)\n    2 (72Hz)\n    3 (75Hz)\n    4 (85Hz)\n    5 (Int.)\n\n");
 }
 
 static const char MOUSE_OR_ARGUMENTS[] = "This program requires that a mouse be installed -or-\n";
@@ -62,40 +62,42 @@ void leave(int16_t status)
 
     switch (status) {
     case STATUS_BAD_INPUT:
-        con_printf("Your input is not valid.\n");
+        con_puts("Your input is not valid.\n");
         disUsg();
         platform_exit(3);
     case STATUS_USAGE:
         disUsg();
         platform_exit(0);
     case STATUS_NO_CHIP:
-        con_printf("This program requires a Q7 graphics chip.\n");
+        con_puts("This program requires a Q7 graphics chip.\n");
         platform_exit(3);
     case STATUS_RATE_SET:
         if (AutoexecFailed)
-            con_printf("AUTOEXEC.BAT could not be updated.\n");
-        con_printf("New refresh rate set.\n");
+            con_puts("AUTOEXEC.BAT could not be updated.\n");
+        con_puts("New refresh rate set.\n");
         while (kb_hit())
             kb_getch();
         platform_exit(2);
     case STATUS_BAD_RATE:
-        con_printf("Invalid Refresh Rate for Resolution specified!\n\n");
-        con_printf(MOUSE_OR_ARGUMENTS);
-        con_printf("command line parameters are specified.\n\n");
-        con_printf("For Example:   %s X Y\n\n", pname);
-        con_printf("X equals one of the following:\n");
-        con_printf(" 640\n 800\n 1024\n 1280\n\n");
-        con_printf("Y equals one of the following:\n");
+        con_puts("Invalid Refresh Rate for Resolution specified!\n\n");
+        con_puts(MOUSE_OR_ARGUMENTS);
+        con_puts("command line parameters are specified.\n\n");
+        con_puts("For Example:   ");
+        con_puts(pname);
+        con_puts(" X Y\n\n");
+        con_puts("X equals one of the following:\n");
+        con_puts(" 640\n 800\n 1024\n 1280\n\n");
+        con_puts("Y equals one of the following:\n");
         if (ChipID == 0)
-            con_printf(" 0(56hz)\n 1(60Hz)\n 2(70Hz)\n 3(72Hz)\n 4(75Hz)\n 5(Int.)\n\n");
+            con_puts(" 0(56hz)\n 1(60Hz)\n 2(70Hz)\n 3(72Hz)\n 4(75Hz)\n 5(Int.)\n\n");
         else
-            con_printf(" 0(60hz)\n 1(70Hz)\n 2(72Hz)\n 3(75Hz)\n 4(85Hz)\n 5(Int.)\n\n");
-        con_printf(RE_RUN);
+            con_puts(" 0(60hz)\n 1(70Hz)\n 2(72Hz)\n 3(75Hz)\n 4(85Hz)\n 5(Int.)\n\n");
+        con_puts(RE_RUN);
         platform_exit(1);
     case STATUS_NO_MOUSE:
-        con_printf(MOUSE_OR_ARGUMENTS);
+        con_puts(MOUSE_OR_ARGUMENTS);
         disUsg();
-        con_printf(RE_RUN);
+        con_puts(RE_RUN);
         platform_exit(0);
     default:
         platform_exit(0);

@@ -1,4 +1,5 @@
 // The program's start-up sequence.
+#include "platform/text.h"
 #include "vrateset/chip.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
     RecoverAutoexec();
 
     FindName(argv[0]);
+    if (pname[0] == '\0')
+        str_copy(pname, "VRATESET", NAME_SIZE);   // DOS before 3.0 gives no program path
     unlock_chip();
     ChipID = CheckID();
     if (ChipID == -1)

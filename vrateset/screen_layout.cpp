@@ -8,6 +8,7 @@
 #include "vrateset/chip.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
+#include "vrateset/version.h"
 
 static const int16_t DARK_GREY = 8;
 
@@ -127,7 +128,7 @@ void draw_screen()
     static const char rule[] = "   \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 \xC4";
     dsp_str(81, 63, rule, BLACK, 2, 16);
     dsp_str(80, 62, rule, YELLOW, 2, 16);
-    SmallText(340, 84, "    Q7 Version 2.21");
+    SmallText(340, 84, "    Q7 Version " VRATESET_VERSION);
 
     // Rate labels at the left of the grid.
     _setcolor(YELLOW);

@@ -11,3 +11,8 @@ void con_printf(const char* format, ...)
     va_end(args);
     con_write(line, length);
 }
+
+void con_puts(const char* text)
+{
+    con_write(text, str_len(text));
+}

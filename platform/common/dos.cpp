@@ -51,21 +51,12 @@ int16_t handle_call(uint8_t function, int16_t handle)
     return call(&r);
 }
 
-bool is_leap(uint16_t year)
+// A call that takes nothing but its function number and answers in registers.
+CpuRegisters ask(uint8_t function)
 {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Days from 1 January 1980, the first day DOS knows, to the given date.
-uint32_t days_since_1980(uint16_t year, uint8_t month, uint8_t day)
-{
-    static const uint16_t BEFORE_MONTH[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    uint32_t days = 0;
-    for (uint16_t y = 1980; y < year; ++y)
-        days += is_leap(y) ? 366 : 365;
-    if (month >= 1 && month <= 12)
-        days += BEFORE_MONTH[month - 1] + (month > 2 && is_leap(year) ? 1 : 0);
-    return days + day - 1;
+    CpuRegisters r = registers(function, 0);
+    call(&r);
+    return r;
 }
 
 }  // namespace
@@ -143,31 +134,27 @@ void con_write(const char* text, uint16_t length)
 
 bool kb_hit()
 {
-    CpuRegisters r = registers(DOS_INPUT_STATUS, 0);
-    call(&r);
-    return uint8_t(r.ax) == 0xFF;
+    return uint8_t(ask(DOS_INPUT_STATUS).ax) == 0xFF;
 }
 
 int kb_getch()
 {
-    CpuRegisters r = registers(DOS_DIRECT_INPUT, 0);
-    call(&r);
-    return uint8_t(r.ax);
+    return uint8_t(ask(DOS_DIRECT_INPUT).ax);
 }
 
 uint32_t clock_seconds()
 {
-    CpuRegisters date = registers(DOS_GET_DATE, 0), time = registers(DOS_GET_TIME, 0);
-    call(&date);
-    call(&time);
-    CpuRegisters again = registers(DOS_GET_DATE, 0);
-    call(&again);
-    if (again.cx != date.cx || again.dx != date.dx) {   // midnight came between the two
-        date = again;
-        time = registers(DOS_GET_TIME, 0);
-        call(&time);
-    }
-    uint32_t days = days_since_1980(date.cx, uint8_t(date.dx >> 8), uint8_t(date.dx));
+    CpuRegisters date, time;
+    do {   // once more when midnight came between the two
+        date = ask(DOS_GET_DATE);
+        time = ask(DOS_GET_TIME);
+    } while (ask(DOS_GET_DATE).dx != date.dx);
+    // Days since 1 January 1980, the first day DOS knows (every fourth year a leap year, as
+    // from 1980 to 2099; later the count skips a day, and still only goes up).
+    static const uint16_t BEFORE_MONTH[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    uint16_t years = uint16_t(date.cx - 1980), month = uint16_t((date.dx >> 8) - 1);
+    uint32_t days = years * 365u + (years + 3u) / 4u + BEFORE_MONTH[month % 12] + (date.dx & 0xFF) +
+                    (month >= 2 && years % 4 == 0 ? 1 : 0);
     return days * 86400 + uint32_t(time.cx >> 8) * 3600 + uint32_t(time.cx & 0xFF) * 60 + uint32_t(time.dx >> 8);
 }
 
@@ -175,5 +162,25 @@ void platform_exit(int code)
 {
     CpuRegisters r = registers(DOS_EXIT, uint8_t(code));
     cpu_interrupt(INT_DOS, &r);
-    __builtin_trap();   // DOS does not come back from function 4Ch
+    r = registers(0, 0);
+    cpu_interrupt(INT_TERMINATE, &r);   // DOS 1 came back: it has no 4Ch
+    for (;;) {
+    }   // DOS does not come back from INT 20h
+}
+
+uint8_t dos_version_major()
+{
+    return uint8_t(ask(DOS_GET_VERSION).ax);
+}
+
+void dos_print_string(const char* text)
+{
+    CpuRegisters r = registers(DOS_PRINT_STRING, 0);
+    uint16_t length = 0;
+    while (text[length] != '$')
+        ++length;
+    FarPtr at = far_pointer(text, uint16_t(length + 1));
+    r.ds = at.segment;
+    r.dx = at.offset;
+    call(&r);
 }

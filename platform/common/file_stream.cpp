@@ -74,7 +74,9 @@ bool stream_commit(FileStream* file)
 {
     if (file->writing) {
         flush_buffer(file);
-        if (!file->failed && dos_commit(file->handle) < 0)
+        // DOS before 3.3 has no commit: there the close that follows commits the file.
+        int16_t result = file->failed ? 0 : dos_commit(file->handle);
+        if (result < 0 && result != -int16_t(DOS_ERROR_INVALID_FUNCTION))
             file->failed = true;
     }
     return !file->failed;

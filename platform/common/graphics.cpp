@@ -60,16 +60,16 @@ __attribute__((always_inline)) static inline void latched_byte(uint16_t offset)
     far_write(VGA_SEGMENT, offset, far_read(VGA_SEGMENT, offset));
 }
 
-// Every plane takes the set/reset colour from here on; the bit mask picks the pixels of a byte.
-__attribute__((always_inline)) static inline void set_reset_on(uint8_t color)
+void set_reset_on(uint8_t color)
 {
+    // Every plane takes the set/reset colour from here on; the bit mask picks the pixels of a byte.
     indexed_write(GC_INDEX, GC_SET_RESET, color);
     indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, ALL_PLANES);
 }
 
-// Back to the state the mode set leaves: set/reset off, every pixel of a byte written.
-__attribute__((always_inline)) static inline void set_reset_off()
+void set_reset_off()
 {
+    // Back to the state the mode set leaves: set/reset off, every pixel of a byte written.
     indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, 0x00);
     indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
 }
@@ -82,24 +82,32 @@ void set_reset_pixel(uint16_t offset, uint8_t mask, uint8_t color)
     set_reset_off();
 }
 
+// The pixels `mask` picks in the byte at `offset` of `rows` lines from there.
+static void latched_column(uint16_t offset, uint16_t rows, uint8_t mask)
+{
+    indexed_write(GC_INDEX, GC_BIT_MASK, mask);
+    far_rewrite(VGA_SEGMENT, offset, rows, BYTES_PER_LINE);
+}
+
 void set_reset_fill(uint16_t offset, uint16_t bytes, uint16_t rows, uint8_t first_mask, uint8_t last_mask, uint8_t color)
 {
+    // Column by column, so that the bit mask is programmed a few times a block, not a line.
     set_reset_on(color);
     if (bytes == 1) {   // a column: the same pixels of one byte on every line
-        indexed_write(GC_INDEX, GC_BIT_MASK, uint8_t(first_mask & last_mask));
-        for (uint16_t row = 0; row < rows; ++row, offset = uint16_t(offset + BYTES_PER_LINE))
-            latched_byte(offset);
+        latched_column(offset, rows, uint8_t(first_mask & last_mask));
     } else {
-        for (uint16_t row = 0; row < rows; ++row, offset = uint16_t(offset + BYTES_PER_LINE)) {
-            indexed_write(GC_INDEX, GC_BIT_MASK, first_mask);
-            latched_byte(offset);
-            if (bytes > 2) {
-                // Whole bytes: every pixel takes the colour, so no latch is needed and any value will do.
-                indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
-                far_fill(VGA_SEGMENT, uint16_t(offset + 1), 0, uint16_t(bytes - 2));
-            }
-            indexed_write(GC_INDEX, GC_BIT_MASK, last_mask);
-            latched_byte(uint16_t(offset + bytes - 1));
+        // Edges with every pixel picked are whole bytes like those between them.
+        uint16_t first = first_mask == 0xFF ? offset : uint16_t(offset + 1);
+        uint16_t end = last_mask == 0xFF ? uint16_t(offset + bytes) : uint16_t(offset + bytes - 1);
+        if (first != offset)
+            latched_column(offset, rows, first_mask);
+        if (end != offset + bytes)
+            latched_column(end, rows, last_mask);
+        if (end > first) {
+            // Whole bytes: every pixel takes the colour, so no latch is needed and any value will do.
+            indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
+            for (uint16_t at = first; rows != 0; --rows, at = uint16_t(at + BYTES_PER_LINE))
+                far_fill(VGA_SEGMENT, at, 0, uint16_t(end - first));
         }
     }
     set_reset_off();
@@ -246,15 +254,23 @@ void _putimage(int16_t x, int16_t y, char* image, int16_t action)
     indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
 }
 
+// Whether pixel (x, y) is on the page and neither of the two colours.
+static bool fillable(int16_t x, int16_t y, uint8_t border, uint8_t fill)
+{
+    if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT)
+        return false;
+    uint8_t c = read_pixel(x, y);
+    return c != border && c != fill;
+}
+
 int16_t _floodfill(int16_t x, int16_t y, int16_t boundary)
 {
     // Fills, in the current colour, the area around (x, y) up to pixels of the boundary
-    // colour; a seed on the boundary colour fills nothing. Spans wait on a fixed stack.
+    // colour; a seed on the boundary colour fills nothing. A run of fillable pixels is filled
+    // whole, and the runs above and below it wait as seeds on a fixed stack.
     const uint8_t border = uint8_t(boundary & 0x0F), fill = uint8_t(current_color);
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT || read_pixel(x, y) == border)
         return 0;
-    if (fill != border && read_pixel(x, y) == fill)
-        return 1;   // already the fill colour: a fill would never end
     struct Seed {
         int16_t x, y;
     };
@@ -264,26 +280,21 @@ int16_t _floodfill(int16_t x, int16_t y, int16_t boundary)
     stack[depth++] = {x, y};
     while (depth > 0) {
         Seed s = stack[--depth];
-        uint8_t here = read_pixel(s.x, s.y);
-        if (here == border || here == fill)
+        if (!fillable(s.x, s.y, border, fill))
             continue;
         int16_t left = s.x, right = s.x;
-        while (left > 0 && read_pixel(int16_t(left - 1), s.y) != border && read_pixel(int16_t(left - 1), s.y) != fill)
+        while (fillable(int16_t(left - 1), s.y, border, fill))
             --left;
-        while (right < SCREEN_WIDTH - 1 && read_pixel(int16_t(right + 1), s.y) != border &&
-               read_pixel(int16_t(right + 1), s.y) != fill)
+        while (fillable(int16_t(right + 1), s.y, border, fill))
             ++right;
         clipped_block(left, s.y, right, s.y);
-        for (int16_t dy = -1; dy <= 1; dy += 2) {
-            int16_t ny = int16_t(s.y + dy);
-            if (ny < 0 || ny >= SCREEN_HEIGHT)
-                continue;
+        for (int16_t ny = int16_t(s.y - 1); ny <= s.y + 1; ny = int16_t(ny + 2)) {
+            bool in_run = false;   // a seed for each run of fillable pixels
             for (int16_t nx = left; nx <= right; ++nx) {
-                uint8_t c = read_pixel(nx, ny);
-                if (c != border && c != fill && depth < STACK_SIZE)
+                bool here = fillable(nx, ny, border, fill);
+                if (here && !in_run && depth < STACK_SIZE)
                     stack[depth++] = {nx, ny};
-                while (nx <= right && read_pixel(nx, ny) != border && read_pixel(nx, ny) != fill)
-                    ++nx;
+                in_run = here;
             }
         }
     }

@@ -1,5 +1,6 @@
-/* VRATESET.COM: one 64 KiB segment, code from 0100h, a flat image (DOS loads a .COM as it is). */
-OUTPUT_FORMAT(binary)
+/* A DOS .COM: one 64 KiB segment, code from 0100h, a flat image (DOS loads a .COM as it is).
+   Linked as ELF, so that unused sections are collected, then copied out as the flat image. */
+OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 

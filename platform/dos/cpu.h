@@ -44,16 +44,39 @@ inline void cpu_far_write8(uint16_t segment, uint16_t offset, uint8_t value)
                  : "memory");
 }
 
-// `count` bytes at segment:offset upwards (REP STOSB through ES, which is put back).
-inline void cpu_far_fill8(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count)
+// `count` bytes `stride` apart from segment:offset, each read and written back, through ES.
+inline void cpu_far_rewrite8(uint16_t segment, uint16_t offset, uint16_t count, uint16_t stride)
 {
+    if (count == 0)
+        return;
     uint32_t di = offset, cx = count;
     asm volatile("pushw %%es\n\t"
-                 "movw %w3, %%es\n\t"
+                 "movw %w3, %%es\n"
+                 "1:\n\t"
+                 "movb %%es:(%%di), %%al\n\t"
+                 "movb %%al, %%es:(%%di)\n\t"
+                 "addw %w2, %%di\n\t"
+                 "decw %%cx\n\t"
+                 "jnz 1b\n\t"
+                 "popw %%es"
+                 : "+D"(di), "+c"(cx)
+                 : "r"(stride), "r"(segment)
+                 : "memory", "eax", "cc");
+}
+
+// `count` bytes at segment:offset upwards through ES, which is put back: four at a time (REP
+// STOSD; the bus splits them for a 16-bit or 8-bit card), then the rest (REP STOSB).
+inline void cpu_far_fill8(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count)
+{
+    uint32_t di = offset, cx = count / 4u, rest = count % 4u;
+    asm volatile("pushw %%es\n\t"
+                 "movw %w4, %%es\n\t"
+                 "rep stosl\n\t"
+                 "movl %3, %%ecx\n\t"
                  "rep stosb\n\t"
                  "popw %%es"
                  : "+D"(di), "+c"(cx)
-                 : "a"(value), "r"(segment)
+                 : "a"(uint32_t(value) * 0x01010101u), "r"(rest), "r"(segment)
                  : "memory");
 }
 
@@ -101,10 +124,9 @@ inline void cpu_sti() { asm volatile("sti" : : : "memory"); }
 // status flags (CF PF AF ZF SF OF) from regs->flags, IF, DF and TF as they stand; afterwards
 // *regs holds every register and the whole FLAGS word as the interrupt left them.
 //
-// A table of 256 three-byte stubs, "int N; ret", reached by a near call: a real INT instruction
-// (flags pushed, the handler's IRET returns to the stub), with no self-modifying code, which a
-// 386's prefetch queue would need a jump after, and no call through the vector table, which
-// would go past whatever intercepts the INT instruction itself.
+// A real INT instruction (flags pushed, the handler's IRET returns after it), so that whatever
+// intercepts the instruction itself sees it; its number byte is written into the code first,
+// and a jump after the write empties a 386's prefetch queue of the old byte.
 extern "C" void cpu_int(uint8_t number, CpuRegisters* regs);
 
 // Assembled into every unit that includes this header as one COMDAT group: the linker keeps one.
@@ -122,14 +144,12 @@ cpu_int:
     pushw   %ds
     pushw   %es
     movw    %sp, %bp
-    movzbw  24(%bp), %ax
-    movw    %ax, %bx
-    addw    %bx, %bx
-    addw    %ax, %bx
-    addw    $.Lcpu_int_stubs, %bx        # stub N at the table + 3 * N
+    movb    24(%bp), %al
+    movb    %al, %cs:.Lcpu_int_number    # the INT instruction's operand, below
+    jmp     .Lcpu_int_fetched            # the prefetch queue is refilled from here
+.Lcpu_int_fetched:
     movw    28(%bp), %si                 # regs (a near pointer: its low word)
     pushw   %si
-    pushw   %bx
     pushfw
     popw    %ax
     andw    $0xF72A, %ax                 # the flags as they stand, without OF SF ZF AF PF CF
@@ -149,13 +169,15 @@ cpu_int:
     popw    %ds
     popw    %si
     popfw
-    callw   *(%esp)                      # stack: stub address, regs
+    .byte   0xCD                         # INT n
+.Lcpu_int_number:
+    .byte   0
     pushfw
     pushw   %ds
-    pushw   %si                          # 0 SI, 2 DS, 4 FLAGS, 6 stub, 8 regs, 10 ES, 12 DS
-    movw    12(%esp), %si
+    pushw   %si                          # 0 SI, 2 DS, 4 FLAGS, 6 regs, 8 ES, 10 DS
+    movw    10(%esp), %si
     movw    %si, %ds
-    movw    8(%esp), %si
+    movw    6(%esp), %si
     movw    %ax, 0(%si)
     movw    %bx, 2(%si)
     movw    %cx, 4(%si)
@@ -166,7 +188,7 @@ cpu_int:
     popw    10(%si)
     popw    16(%si)
     popw    14(%si)
-    addw    $4, %sp
+    addw    $2, %sp
     popw    %es
     popw    %ds
     popl    %ebx
@@ -175,12 +197,6 @@ cpu_int:
     popl    %ebp
     cld
     retl
-.Lcpu_int_stubs:
-    .set    .Lcpu_int_n, 0
-    .rept   256
-    .byte   0xCD, .Lcpu_int_n, 0xC3      # int N; ret (the stub's own near return)
-    .set    .Lcpu_int_n, .Lcpu_int_n + 1
-    .endr
     .size   cpu_int, . - cpu_int
     .popsection
 )");

@@ -5,12 +5,53 @@
 # flag clear, ES = DS and the upper half of ESP zero, and calls with 4-byte return addresses
 # (calll): dos_start is called that way.
 
-    .code16gcc
-
     .section .text.start,"ax",@progbits     # placed first by com.ld: _start is at 0100h
     .globl _start
+
+    # First, with 8086 instructions only: a processor before the 386, or a DOS before 2.0 (no
+    # exit code, no files by handle), gets a message and the program ends; DOS function 09h
+    # and INT 20h are on every DOS.
+    .code16
 _start:
     cld
+    pushf
+    popw    %dx                             # the flags as they were
+    movw    %dx, %ax
+    andw    $0x0FFF, %ax                    # bits 12-15 cleared ...
+    pushw   %ax
+    popf
+    pushf
+    popw    %ax
+    andw    $0xF000, %ax
+    cmpw    $0xF000, %ax                    # ... stay set on an 8086 or 80186
+    je      .Lnot_386
+    movw    %dx, %ax
+    orw     $0x7000, %ax                    # bits 12-14 (IOPL, NT) set ...
+    pushw   %ax
+    popf
+    pushf
+    popw    %ax
+    pushw   %dx
+    popf                                    # (the flags back as they were)
+    testw   $0x7000, %ax                    # ... stay clear on a 286 in real mode
+    jz      .Lnot_386
+    movb    $0x30, %ah                      # the DOS version: AL major, 0 on DOS 1
+    int     $0x21
+    cmpb    $2, %al
+    jae     .Lgo
+    movw    $needs_dos_2, %dx
+    jmp     .Lrefuse
+.Lnot_386:
+    movw    $.Lneeds_386, %dx
+.Lrefuse:
+    movb    $0x09, %ah
+    int     $0x21
+    movw    $0x4C03, %ax                    # exit code 3
+    int     $0x21
+    int     $0x20                           # DOS 1: the old way out
+
+    .code16gcc
+.Lgo:
     movzwl  %sp, %esp
     movw    %ds, %ax
     movw    %ax, %es
@@ -48,6 +89,11 @@ _start:
     int     $0x21
     movw    $0x4C08, %ax                    # exit code 8: not enough memory
     int     $0x21
+
+    .section .rodata.start,"a",@progbits    # the texts, apart from the code
+.Lneeds_386:
+    .ascii  "This program requires an 80386 or later processor.\r\n$"
 .Lno_memory_text:
     .ascii  "Not enough memory\r\n"
 .Lno_memory_end:
+    .section .note.GNU-stack,"",@progbits

@@ -71,6 +71,13 @@ void far_write(uint16_t segment, uint16_t offset, uint8_t value)
     native::machine().write_memory(segment, offset, value);
 }
 
+void far_rewrite(uint16_t segment, uint16_t offset, uint16_t count, uint16_t stride)
+{
+    pc::Machine& m = native::machine();
+    for (; count != 0; --count, offset = uint16_t(offset + stride))
+        m.write_memory(segment, offset, m.read_memory(segment, offset));
+}
+
 void far_fill(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count)
 {
     pc::Machine& m = native::machine();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <tuple>
 
 #include "pc/register_image.h"
 #include "tests/support/files.h"
@@ -54,15 +55,25 @@ void PrintTo(const FormCase& c, std::ostream* os)
         *os << " " << (arg.empty() ? "\"\"" : arg);
 }
 
-class CommandLineForms : public ::testing::TestWithParam<FormCase> {};
+void PrintTo(const std::tuple<FormCase, std::string>& c, std::ostream* os)
+{
+    *os << "DOS " << std::get<1>(c) << ": ";
+    PrintTo(std::get<0>(c), os);
+}
+
+// Every form on the DOS versions the program runs on: 2.11 (no program path: the name is
+// VRATESET), 3.0, 3.3 (the first with a commit call) and 5.0.
+class CommandLineForms : public ::testing::TestWithParam<std::tuple<FormCase, std::string>> {};
 
 TEST_P(CommandLineForms, MessageExitCodeAndChip)
 {
-    const FormCase& c = GetParam();
+    const FormCase& c = std::get<0>(GetParam());
     TempMachine m;
     std::string before = m.autoexec();
 
-    RunResult r = m.run(c.args);
+    std::vector<std::string> args = {"--dos=" + std::get<1>(GetParam())};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = m.run(args);
 
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.out, c.out);
@@ -75,7 +86,7 @@ TEST_P(CommandLineForms, MessageExitCodeAndChip)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, CommandLineForms,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         FormCase{{"/?"}, 0, USAGE_OTHERS, 0x8527}, FormCase{{"-?"}, 0, USAGE_OTHERS, 0x8527},
         FormCase{{"/h"}, 0, USAGE_OTHERS, 0x8527}, FormCase{{"-h", "800", "3"}, 0, USAGE_OTHERS, 0x8527},
         FormCase{{"/H"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527},
@@ -102,10 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{{"64a", "3"}, 0, MOUSE + USAGE_OTHERS + RE_RUN, 0x8527},
         FormCase{{"700", "9"}, 1, bad_rate_block(false), 0x8527},
         FormCase{{"6g0", "9"}, 3, NOT_VALID + USAGE_OTHERS, 0x8527}),
-    // Named after the chip and the arguments, as in "family1_800_3" or "family1_slash_q".
-    [](const ::testing::TestParamInfo<FormCase>& info) {
-        std::string name = "family1";
-        for (const std::string& arg : info.param.args) {
+                       ::testing::Values("5.0", "3.3", "3.0", "2.11")),
+    // Named after the DOS version, the chip and the arguments, as in "dos5_0_family1_800_3".
+    [](const ::testing::TestParamInfo<std::tuple<FormCase, std::string>>& info) {
+        std::string name = "dos" + std::get<1>(info.param) + "_family1";
+        for (char& c : name)
+            if (c == '.')
+                c = '_';
+        for (const std::string& arg : std::get<0>(info.param).args) {
             name += "_";
             if (arg.empty())
                 name += "empty";

@@ -120,12 +120,12 @@ TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
     RunResult made = run_command({"/bin/bash", VRATESET_SOURCE_DIR "/tools/make_dist.sh", build, zip});
     ASSERT_EQ(made.exit_code, 0) << made.err;
 
-    RunResult names = run_command({"/usr/bin/unzip", "-Z1", zip});
+    RunResult names = run_command({"/bin/sh", "-c", "unzip -Z1 " + zip + " | sort"});
     EXPECT_EQ(names.out, "APPINFO/\nAPPINFO/VRATESET.LSM\nBIN/\nBIN/VRATESET.COM\nDOC/\nDOC/VRATESET/\n"
-                         "DOC/VRATESET/VRATESET.TXT\n");
+                         "DOC/VRATESET/LICENSE.TXT\nDOC/VRATESET/VRATESET.TXT\n");
     RunResult program = run_command({"/usr/bin/unzip", "-p", zip, "BIN/VRATESET.COM"});
     EXPECT_TRUE(program.out == read_text_file(build + "/VRATESET.COM")) << "the built VRATESET.COM";
-    for (const char* text : {"APPINFO/VRATESET.LSM", "DOC/VRATESET/VRATESET.TXT"}) {
+    for (const char* text : {"APPINFO/VRATESET.LSM", "DOC/VRATESET/VRATESET.TXT", "DOC/VRATESET/LICENSE.TXT"}) {
         std::string bytes = run_command({"/usr/bin/unzip", "-p", zip, text}).out;
         ASSERT_FALSE(bytes.empty()) << text;
         size_t lone = 0;
@@ -139,5 +139,88 @@ TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
     for (const char* field : {"Begin3\r\n", "Title:", "Version:", "Description:", "Keywords:", "Author:",
                               "Copying-policy:", "End\r\n"})
         EXPECT_NE(lsm.find(field), std::string::npos) << field;
+    // One version everywhere: the selection screen's, which vrateset --version says too.
+    RunResult version = run_command({VRATESET_BINARY, "--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, "vrateset 2.21\n");
+    EXPECT_NE(lsm.find("Version:        2.21\r\n"), std::string::npos) << lsm;
+    EXPECT_NE(lsm.find("Copying-policy: MIT licence"), std::string::npos) << lsm;
+    EXPECT_EQ(run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/VRATESET.TXT"}).out.rfind("VRATESET 2.21 - ", 0), 0u);
+    std::string licence = run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/LICENSE.TXT"}).out;
+    EXPECT_NE(licence.find("Copyright (c) 2026 the VRATESET developers\r\n"), std::string::npos);
     remove_tree(folder);
+}
+
+// The DOS program on the processors before the 386, which the cards of family 0 chips also
+// went into: it finds out with 8086 instructions only, says so and ends with exit code 3,
+// touching no chip register and no file.
+TEST(Com, BeforeA386TheProgramSaysSoAndTouchesNothing)
+{
+    for (const char* cpu : {"8086", "286"}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"800", "3"}, {}, {"/?"}}) {
+            TempMachine m;
+            std::string chip = m.chip_file(), autoexec = m.autoexec();
+            args.insert(args.begin(), {"--com", std::string("--cpu=") + cpu});
+            RunResult r = m.run(args, {}, -1, QUICK);
+            EXPECT_EQ(r.exit_code, 3) << cpu << ": " << r.err;
+            EXPECT_EQ(r.out, "This program requires an 80386 or later processor.\n") << cpu;
+            EXPECT_EQ(r.err, "") << cpu << ": it ran no instruction the processor lacks";
+            EXPECT_EQ(m.chip_file(), chip) << cpu;
+            EXPECT_EQ(m.autoexec(), autoexec) << cpu;
+            EXPECT_EQ(m.drive_files(), std::vector<std::string>{"AUTOEXEC.BAT"}) << cpu;
+        }
+    }
+    TempMachine m;
+    EXPECT_EQ(m.run({"--com", "--cpu=386", "800", "3"}, {}, -1, QUICK).exit_code, 2);
+}
+
+// On the emulated 8086 and 286, an instruction the processor lacks ends the run, named.
+TEST(Com, AnInstructionTheProcessorLacksIsARunaway)
+{
+    struct Case {
+        const char* cpu;
+        std::string code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"286", std::string("\x66\xB8\x00\x00\x00\x00", 6), "the 80286 lacks, 66, at 1000:0100"},
+        {"286", "\x90\x0F\xB6\xC0", "the 80286 lacks, 0F B6, at 1000:0101"},
+        {"286", "\x64\x8A\x07", "the 80286 lacks, 64"},
+        {"8086", "\x60", "the 8086 lacks, 60, at 1000:0100"},
+        {"8086", "\xC1\xE0\x02", "the 8086 lacks, C1"},
+        {"8086", std::string("\x2E\x0F\x00\xC0", 4), "the 8086 lacks, 0F 00"},
+    };
+    for (const Case& c : cases) {
+        TempMachine m;
+        std::string file = m.dir() + "-LACKS.COM";
+        write_text_file(file, c.code + "\xB8\x00\x4C\xCD\x21");   // then MOV AX,4C00h; INT 21h
+        RunResult r = m.run({"--com=" + file, std::string("--cpu=") + c.cpu}, {}, -1, QUICK);
+        unlink(file.c_str());
+        EXPECT_EQ(r.exit_code, 70) << c.cpu << " " << c.says;
+        EXPECT_NE(r.err.find(std::string("an instruction ") + c.says), std::string::npos) << r.err;
+    }
+    // What both have runs: the 286's PUSHA and the system instructions it has.
+    TempMachine m;
+    std::string file = m.dir() + "-HAS.COM";
+    write_text_file(file, std::string("\x60\x61\x0F\x01\xE0\xB8\x01\x4C\xCD\x21", 10));   // PUSHA POPA SMSW AX
+    EXPECT_EQ(m.run({"--com=" + file, "--cpu=286"}, {}, -1, QUICK).exit_code, 1);
+    unlink(file.c_str());
+}
+
+// DOS 1 has no exit code and no files by handle: the program says what it needs and ends the
+// old way (INT 20h), both programs alike.
+TEST(Com, OnDosOneTheProgramSaysItNeedsDosTwo)
+{
+    for (bool com : {false, true}) {
+        TempMachine m;
+        std::string chip = m.chip_file(), autoexec = m.autoexec();
+        std::vector<std::string> args = {"--dos=1.25", "800", "3"};
+        if (com)
+            args.insert(args.begin(), "--com");
+        RunResult r = m.run(args, {}, -1, QUICK);
+        EXPECT_EQ(r.exit_code, 0) << "DOS 1 keeps no exit code";
+        EXPECT_EQ(r.out, "This program requires DOS 2.0 or later.\n");
+        EXPECT_EQ(m.chip_file(), chip);
+        EXPECT_EQ(m.autoexec(), autoexec);
+    }
 }

@@ -83,7 +83,7 @@ void ScreenTest::expect_mark(int x, int y) const
     int yellow = 0;
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 8; ++c) {
-            bool set = filefont[251 * 16 + r] & (0x80 >> c);
+            bool set = filefont[r] & (0x80 >> c);
             if (set) {
                 EXPECT_EQ(at(x + c, y + r), YELLOW) << "mark at " << x << "," << y;
             } else if (r < 12) {

@@ -25,6 +25,11 @@ inline void far_write(uint16_t segment, uint16_t offset, uint8_t value)
     cpu_far_write8(segment, offset, value);
 }
 
+inline void far_rewrite(uint16_t segment, uint16_t offset, uint16_t count, uint16_t stride)
+{
+    cpu_far_rewrite8(segment, offset, count, stride);
+}
+
 inline void far_fill(uint16_t segment, uint16_t offset, uint8_t value, uint16_t count)
 {
     cpu_far_fill8(segment, offset, value, count);
