@@ -8,13 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "pc/bus_timing.h"
 #include "pc_facts/memory.h"
 #include "host/exit_codes.h"
 #include "pc_facts/services.h"
 
 namespace {
 
-const uint64_t CHUNK = 50000000;   // instructions the CPU runs between looks at its progress
+const uint64_t MOST_WITHOUT_PROGRESS = 50000000;   // instructions with no call a service answers
 const uint64_t MOST_UNANSWERED = 100000;
 const uint8_t DIVIDE_ERROR = 0x00;
 
@@ -22,7 +23,7 @@ struct Run {
     pc::Machine* machine = nullptr;
     uc_engine* uc = nullptr;
     host::ComCounts* counts = nullptr;
-    uint64_t progress = 0;   // calls a service answered so far: a program that makes none runs away
+    uint64_t since_progress = 0;   // instructions since a service last answered a call
     uint64_t unanswered = 0;  // interrupts nothing answered since the last that a service did
     std::string ran_away;    // why the run was stopped
     bool pushed_flags = false;   // the instruction before was PUSHF
@@ -54,7 +55,7 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user)
     if (run.counts != nullptr)
         ++run.counts->interrupts;
     if (run.machine->serves(uint8_t(number))) {
-        ++run.progress;   // work done by a service
+        run.since_progress = 0;   // work done by a service
         run.unanswered = 0;
     } else if (++run.unanswered > MOST_UNANSWERED) {   // single steps, breakpoints, stray vectors
         run.ran_away = "interrupts that nothing answers, now at " + where(uc);
@@ -121,7 +122,7 @@ uint64_t on_video_read(uc_engine*, uint64_t offset, unsigned size, void* user)
     Run& run = *static_cast<Run*>(user);
     uint64_t value = 0;
     for (unsigned i = 0; i < size; ++i)
-        value |= uint64_t(run.machine->vga.read_memory(uint16_t(offset + i))) << (8 * i);
+        value |= uint64_t(run.machine->video_read(uint16_t(offset + i))) << (8 * i);
     if (run.counts != nullptr)
         run.counts->video_accesses += size;
     return value;
@@ -131,7 +132,7 @@ void on_video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, 
 {
     Run& run = *static_cast<Run*>(user);
     for (unsigned i = 0; i < size; ++i)
-        run.machine->vga.write_memory(uint16_t(offset + i), uint8_t(value >> (8 * i)));
+        run.machine->video_write(uint16_t(offset + i), uint8_t(value >> (8 * i)));
     if (run.counts != nullptr)
         run.counts->video_accesses += size;
 }
@@ -165,9 +166,17 @@ std::string lacking(pc::Machine& machine, uint32_t at, pc::Processor processor)
     return text;
 }
 
+// Every instruction: its time on the old machine, the watch for a program that runs away, the
+// counts when asked for, and on an 8086 or 286 what that processor would do differently.
 void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user)
 {
     Run& run = *static_cast<Run*>(user);
+    run.machine->bus_ps += pc::INSTRUCTION_PS;
+    if (++run.since_progress > MOST_WITHOUT_PROGRESS) {
+        run.ran_away = "50 million instructions without a call to DOS, the BIOS or the mouse, now at " + where(uc);
+        uc_emu_stop(uc);
+        return;
+    }
     if (run.counts != nullptr && run.counts->count_instructions) {
         ++run.counts->instructions;
         uint64_t offset = address - uint64_t(pc::PROGRAM_SEGMENT) * PARAGRAPH;
@@ -225,8 +234,7 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const pc::LoadedProgram* p
                      UC_ERR_OK &&
                  uc_hook_add(uc, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(on_out), &run, 1, 0, UC_X86_INS_OUT) ==
                      UC_ERR_OK;
-    bool each_instruction = (counts != nullptr && counts->count_instructions) || machine->processor != pc::Processor::I386;
-    if (ready && each_instruction)
+    if (ready)
         ready = uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), &run, 1, 0) == UC_ERR_OK;
     if (!ready) {
         uc_close(uc);
@@ -242,21 +250,10 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const pc::LoadedProgram* p
     uint64_t flags = 0x0202;
     uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);
 
-    while (true) {
-        uint64_t before = run.progress;
-        uint64_t begin = uint64_t(read16(uc, UC_X86_REG_CS)) * 16 + read16(uc, UC_X86_REG_IP);
-        uc_err error = uc_emu_start(uc, begin, 0xFFFFFFFF, 0, CHUNK);
-        if (!run.ran_away.empty())
-            break;
-        if (error != UC_ERR_OK) {
-            run.ran_away = std::string(uc_strerror(error)) + " at " + where(uc);
-            break;
-        }
-        if (run.progress == before) {
-            run.ran_away = "50 million instructions without a call to DOS, the BIOS or the mouse, now at " + where(uc);
-            break;
-        }
-    }
+    uint64_t begin = uint64_t(read16(uc, UC_X86_REG_CS)) * 16 + read16(uc, UC_X86_REG_IP);
+    uc_err error = uc_emu_start(uc, begin, 0xFFFFFFFF, 0, 0);   // until the program ends or a hook stops it
+    if (run.ran_away.empty())
+        run.ran_away = error != UC_ERR_OK ? std::string(uc_strerror(error)) + " at " + where(uc) : "its end at " + where(uc);
     uc_close(uc);
     return refuse(message, message_size, EXIT_PROGRAM_RAN_AWAY,
                   "the DOS program ran away (" + run.ran_away + "); the chip's registers were not kept");

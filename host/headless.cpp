@@ -32,7 +32,7 @@ const uint64_t MOST_WAITING_US = 600000000;
 
 void HeadlessFrontEnd::idle(pc::Machine& machine)
 {
-    machine.virtual_us += POLL_US;
+    machine.spend_us(POLL_US);
     ++idle_polls_;
     bool taken = machine.waits_ignoring_input == 0;
     if (!taken && machine.waits_ignoring_input < POLLS_BEFORE_MOVING_ON)
@@ -44,7 +44,7 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
     }
     const Action& action = actions_[next_++];
     idle_polls_ = 0;
-    last_action_us_ = machine.virtual_us;
+    last_action_us_ = machine.bus_us();
     switch (action.kind) {
     case Action::CLICK:
         machine.mouse.press_left(action.x, action.y);
@@ -78,11 +78,11 @@ uint32_t HeadlessFrontEnd::time_of_day(pc::Machine& machine)
         start_seconds_ = static_cast<uint32_t>(std::time(nullptr));
         started_ = true;
     }
-    machine.virtual_us += POLL_US;
+    machine.spend_us(POLL_US);
     // A program that only watches the clock waits too: for ever, when it waits for nothing else.
-    if (machine.virtual_us - last_action_us_ > MOST_WAITING_US)
+    if (machine.bus_us() - last_action_us_ > MOST_WAITING_US)
         end_of_script();
-    return start_seconds_ + static_cast<uint32_t>(machine.virtual_us / 1000000);
+    return start_seconds_ + static_cast<uint32_t>(machine.bus_us() / 1000000);
 }
 
 }  // namespace host

@@ -15,6 +15,9 @@ public:
     virtual void idle(Machine& machine) = 0;
     // The time of day in whole seconds, as the program reads it.
     virtual uint32_t time_of_day(Machine& machine) = 0;
+    // The machine's time in nanoseconds for its devices (Machine::now_ns): the bus time by
+    // default; a window, in real time, the host's clock.
+    virtual uint64_t now_ns(Machine& machine);
     // A video mode was set.
     virtual void mode_set(Machine&) {}
     // The program ends on its own terms (its state is being kept).

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <new>
 
+#include "pc/bus_timing.h"
 #include "pc_facts/memory.h"
 #include "pc_facts/ports.h"
 #include "pc_facts/services.h"
@@ -26,13 +27,30 @@ void Machine::unmap_memory(uint8_t* memory)
 
 Machine::Machine()
 {
-    VideoBios::install_fonts(memory.get());
+    VideoBios::install_rom(memory.get());
+}
+
+uint64_t FrontEnd::now_ns(Machine& machine)
+{
+    return machine.bus_ps / 1000;
+}
+
+uint64_t Machine::now_ns()
+{
+    return front_end != nullptr ? front_end->now_ns(*this) : bus_ps / 1000;
 }
 
 uint8_t Machine::port_in(uint16_t port)
 {
     uint8_t value = 0xFF;   // an unconnected port floats high
+    bus_ps += PORT_BYTE_PS;
     switch (port) {
+    case INPUT_STATUS:
+        value = vga.status(now_ns());
+        break;
+    case PIT_CHANNEL0:
+        value = timer.read(now_ns());
+        break;
     case CRTC_INDEX:
         value = crtc.read_index();
         break;
@@ -41,7 +59,6 @@ uint8_t Machine::port_in(uint16_t port)
         break;
     case SYSTEM_CONTROL:
         value = speaker.control;
-        ++virtual_us;   // an I/O cycle on the bus
         break;
     default:
         if (vga.handles_port(port))
@@ -57,7 +74,11 @@ void Machine::port_out(uint16_t port, uint8_t value)
 {
     if (trace_ports)
         port_trace.push_back({true, port, value});
+    bus_ps += PORT_BYTE_PS;
     switch (port) {
+    case PIT_CHANNEL0:
+        timer.write(value, now_ns());
+        break;
     case CRTC_INDEX:
         crtc.write_index(value);
         break;
@@ -65,13 +86,16 @@ void Machine::port_out(uint16_t port, uint8_t value)
         crtc.write_data(value);
         break;
     case PIT_COMMAND:
-        speaker.command(value);
+        if ((value & PIT_SELECT_CHANNEL) == PIT_CHANNEL0_SELECT)
+            timer.command(value, now_ns());
+        else
+            speaker.command(value);
         break;
     case PIT_CHANNEL2:
         speaker.counter(value);
         break;
     case SYSTEM_CONTROL:
-        speaker.set_control(value, virtual_us);
+        speaker.set_control(value, bus_us());
         break;
     default:
         if (vga.handles_port(port))
@@ -84,7 +108,7 @@ uint8_t Machine::read_linear(uint32_t address)
 {
     address &= 0xFFFFF;
     if (address >= VIDEO_WINDOW && address < VIDEO_WINDOW + VIDEO_WINDOW_SIZE)
-        return vga.read_memory(uint16_t(address - VIDEO_WINDOW));
+        return video_read(uint16_t(address - VIDEO_WINDOW));
     return memory.get()[address];
 }
 
@@ -92,9 +116,21 @@ void Machine::write_linear(uint32_t address, uint8_t value)
 {
     address &= 0xFFFFF;
     if (address >= VIDEO_WINDOW && address < VIDEO_WINDOW + VIDEO_WINDOW_SIZE)
-        vga.write_memory(uint16_t(address - VIDEO_WINDOW), value);
+        video_write(uint16_t(address - VIDEO_WINDOW), value);
     else if (address < ROM_START)
         memory.get()[address] = value;
+}
+
+uint8_t Machine::video_read(uint16_t offset)
+{
+    bus_ps += VIDEO_BYTE_PS;
+    return vga.read_memory(offset);
+}
+
+void Machine::video_write(uint16_t offset, uint8_t value)
+{
+    bus_ps += VIDEO_BYTE_PS;
+    vga.write_memory(offset, value);
 }
 
 uint8_t Machine::read_memory(uint16_t segment, uint16_t offset)

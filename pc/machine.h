@@ -14,6 +14,7 @@
 #include "pc/mouse_driver.h"
 #include "pc/program_loader.h"
 #include "pc/speaker.h"
+#include "pc/timer.h"
 #include "pc/vga.h"
 #include "pc/video_bios.h"
 #include "pc_facts/cpu.h"
@@ -41,7 +42,7 @@ public:
     Processor processor = Processor::I386;
     Crtc crtc;
     Vga vga;
-    VideoBios video_bios{vga};
+    VideoBios video_bios{*this};
     MouseDriver mouse;
     Keyboard keyboard;
     Speaker speaker;
@@ -56,8 +57,16 @@ public:
     // The first megabyte: fresh zero pages from the system (untouched pages cost nothing), on a
     // page boundary, so that an emulated CPU can take it as its own memory.
     std::unique_ptr<uint8_t, void (*)(uint8_t*)> memory{map_memory(), unmap_memory};
-    // Time as the machine's own devices count it: one read of port 0x61 takes 1 us.
-    uint64_t virtual_us = 0;
+    Timer timer;
+    // The time the program has spent on the machine, at what the old machine would take for it
+    // (bus_timing.h): port and video bytes, and the emulated CPU's instructions. Headless it is
+    // the machine's time.
+    uint64_t bus_ps = 0;
+    uint64_t bus_us() const { return bus_ps / 1000000; }
+    void spend_us(uint64_t us) { bus_ps += us * 1000000; }
+    // The machine's time for its devices (the timer, the retrace): the front end's, a window's
+    // being the host's clock; without one, the bus time.
+    uint64_t now_ns();
 
     Machine();
     Machine(const Machine&) = delete;
@@ -68,6 +77,9 @@ public:
     // The same by linear address (wrapping at 1 MiB, as the 8086 address bus does).
     uint8_t read_linear(uint32_t address);
     void write_linear(uint32_t address, uint8_t value);
+    // A byte of the video window at A000h (its bus time spent).
+    uint8_t video_read(uint16_t offset);
+    void video_write(uint16_t offset, uint8_t value);
 
     // Every port access in order, while `trace_ports` is set; likewise every interrupt
     // (number and AX on entry).

@@ -3,20 +3,175 @@
 #include <cstring>
 
 #include "pc/bios_fonts.h"
+#include "pc/machine.h"
+#include "pc/q7_refresh.h"
 #include "pc_facts/memory.h"
 #include "pc_facts/services.h"
 
 namespace pc {
 
 namespace {
+
 size_t linear(uint16_t segment, uint16_t offset) { return (size_t(segment) << 4) + offset; }
+
+// The VBE's data in the ROM, from VBE_DATA_OFFSET on.
+const char OEM_STRING[] = "Q7 VGA, VBE 1.2";
+const uint16_t MODE_LIST_OFFSET = 0x20, WINDOW_FUNCTION_OFFSET = 0x40;
+const uint16_t VBE_MODES[] = {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107, 0xFFFF};
+// The window function a program may call far: MOV AX,4F05h; INT 10h; RETF.
+const uint8_t WINDOW_FUNCTION[] = {0xB8, 0x05, 0x4F, 0xCD, 0x10, 0xCB};
+const uint16_t WINDOW_KB = 64;   // granularity and size of window A at A000h; there is no window B
+
+// The resolution column of the chip's refresh fields for a mode: 640, 800, 1024, 1280 wide.
+int refresh_column(const VideoMode& mode)
+{
+    return mode.width <= 640 ? 0 : mode.width <= 800 ? 1 : mode.width <= 1024 ? 2 : 3;
+}
+
 }  // namespace
 
-void VideoBios::install_fonts(uint8_t* memory)
+void VideoBios::install_rom(uint8_t* memory)
 {
     std::memcpy(memory + linear(VIDEO_ROM_SEGMENT, FONT_8X16_OFFSET), BIOS_FONT_8X16, sizeof BIOS_FONT_8X16);
     std::memcpy(memory + linear(VIDEO_ROM_SEGMENT, FONT_8X14_OFFSET), BIOS_FONT_8X14, sizeof BIOS_FONT_8X14);
     std::memcpy(memory + linear(VIDEO_ROM_SEGMENT, FONT_8X8_OFFSET), BIOS_FONT_8X8, sizeof BIOS_FONT_8X8);
+    uint8_t* vbe = memory + linear(VIDEO_ROM_SEGMENT, VBE_DATA_OFFSET);
+    std::memcpy(vbe, OEM_STRING, sizeof OEM_STRING);
+    for (size_t i = 0; i < sizeof VBE_MODES / sizeof VBE_MODES[0]; ++i) {
+        vbe[MODE_LIST_OFFSET + 2 * i] = uint8_t(VBE_MODES[i]);
+        vbe[MODE_LIST_OFFSET + 2 * i + 1] = uint8_t(VBE_MODES[i] >> 8);
+    }
+    std::memcpy(vbe + WINDOW_FUNCTION_OFFSET, WINDOW_FUNCTION, sizeof WINDOW_FUNCTION);
+}
+
+void VideoBios::put(uint16_t segment, uint16_t offset, const void* bytes, size_t size)
+{
+    for (size_t i = 0; i < size; ++i)
+        machine_.write_memory(segment, uint16_t(offset + i), static_cast<const uint8_t*>(bytes)[i]);
+}
+
+void VideoBios::put16(uint16_t segment, uint16_t offset, uint16_t value)
+{
+    uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+    put(segment, offset, bytes, 2);
+}
+
+bool VideoBios::supported(const VideoMode& wanted) const
+{
+    return wanted.memory_bytes() <= machine_.vga.memory_kb * 1024u;
+}
+
+void VideoBios::set_mode(const VideoMode& wanted, bool keep_memory)
+{
+    Vga& vga = machine_.vga;
+    mode = wanted.number;
+    display_on = true;
+    ++mode_sets;
+    vga.set_mode(wanted, !keep_memory);
+    if (!vga.graphics) {
+        vga.refresh_hz = TEXT_MODE_HZ;
+        vga.interlaced = false;
+    } else {
+        RefreshTiming timing = q7_refresh_timing(machine_.crtc.registers, refresh_column(wanted));
+        vga.refresh_hz = timing.hz;
+        vga.interlaced = timing.interlaced;
+    }
+}
+
+void VideoBios::vbe_function(CpuRegisters& regs)
+{
+    Vga& vga = machine_.vga;
+    uint8_t function = uint8_t(regs.ax);
+    switch (function) {
+    case VBE_CONTROLLER_INFO: {
+        uint8_t block[256] = {'V', 'E', 'S', 'A', 0x02, 0x01};   // VBE 1.2
+        block[6] = uint8_t(VBE_DATA_OFFSET);                     // OEM string (far pointer)
+        block[7] = uint8_t(VBE_DATA_OFFSET >> 8);
+        block[8] = uint8_t(VIDEO_ROM_SEGMENT);
+        block[9] = uint8_t(VIDEO_ROM_SEGMENT >> 8);
+        uint16_t list = VBE_DATA_OFFSET + MODE_LIST_OFFSET;      // the modes (far pointer)
+        block[14] = uint8_t(list);
+        block[15] = uint8_t(list >> 8);
+        block[16] = uint8_t(VIDEO_ROM_SEGMENT);
+        block[17] = uint8_t(VIDEO_ROM_SEGMENT >> 8);
+        uint16_t blocks = uint16_t(vga.memory_kb / 64);          // memory in 64 KiB blocks
+        block[18] = uint8_t(blocks);
+        block[19] = uint8_t(blocks >> 8);
+        put(regs.es, regs.di, block, sizeof block);
+        regs.ax = VBE_DONE;
+        break;
+    }
+    case VBE_MODE_INFO: {
+        const VideoMode* wanted = find_mode(regs.cx & 0x1FF);
+        if (wanted == nullptr || wanted->number < 0x100) {
+            regs.ax = VBE_FAILED;
+            break;
+        }
+        uint8_t block[256] = {};
+        // Supported (when the memory holds it), extended information, colour, graphics.
+        uint16_t attributes = uint16_t((supported(*wanted) ? VBE_MODE_SUPPORTED : 0) | 0x02 | 0x08 | 0x10);
+        block[0] = uint8_t(attributes);
+        block[2] = 0x07;   // window A: there, readable, writable
+        block[4] = WINDOW_KB;
+        block[6] = WINDOW_KB;
+        block[8] = uint8_t(VGA_SEGMENT);
+        block[9] = uint8_t(VGA_SEGMENT >> 8);
+        uint16_t function_offset = VBE_DATA_OFFSET + WINDOW_FUNCTION_OFFSET;
+        block[12] = uint8_t(function_offset);
+        block[13] = uint8_t(function_offset >> 8);
+        block[14] = uint8_t(VIDEO_ROM_SEGMENT);
+        block[15] = uint8_t(VIDEO_ROM_SEGMENT >> 8);
+        block[16] = uint8_t(wanted->bytes_per_line);
+        block[17] = uint8_t(wanted->bytes_per_line >> 8);
+        block[18] = uint8_t(wanted->width);
+        block[19] = uint8_t(wanted->width >> 8);
+        block[20] = uint8_t(wanted->height);
+        block[21] = uint8_t(wanted->height >> 8);
+        block[22] = 8;    // character cell
+        block[23] = 16;
+        block[24] = wanted->bits == 8 ? 1 : 4;   // planes
+        block[25] = uint8_t(wanted->bits);
+        block[26] = 1;    // banks
+        block[27] = wanted->bits == 8 ? 4 : 3;   // memory model: packed pixel, planar
+        block[29] = 0;    // image pages beyond the first
+        block[30] = 1;    // reserved, 1 in VBE 1.2
+        put(regs.es, regs.di, block, sizeof block);
+        regs.ax = VBE_DONE;
+        break;
+    }
+    case VBE_SET_MODE: {
+        const VideoMode* wanted = find_mode(regs.bx & 0x1FF);
+        if (wanted == nullptr || !supported(*wanted)) {
+            regs.ax = VBE_FAILED;
+            break;
+        }
+        set_mode(*wanted, (regs.bx & VBE_KEEP_MEMORY) != 0);
+        regs.ax = VBE_DONE;
+        break;
+    }
+    case VBE_CURRENT_MODE:
+        regs.bx = mode;
+        regs.ax = VBE_DONE;
+        break;
+    case VBE_WINDOW: {
+        uint8_t bh = uint8_t(regs.bx >> 8), bl = uint8_t(regs.bx);
+        if (bl != 0 || bh > 1) {   // window A only
+            regs.ax = VBE_FAILED;
+            break;
+        }
+        if (bh == 0) {
+            vga.window = regs.dx;
+            ++vga.changes;
+        } else {
+            regs.dx = uint16_t(vga.window);
+        }
+        regs.ax = VBE_DONE;
+        break;
+    }
+    default:
+        regs.ax = VBE_FAILED;
+        break;
+    }
 }
 
 void VideoBios::handle(CpuRegisters& regs)
@@ -30,18 +185,16 @@ void VideoBios::handle(CpuRegisters& regs)
         uint8_t wanted = al & uint8_t(~VIDEO_KEEP_MEMORY);
         if (wanted != VIDEO_MODE_TEXT && wanted != VIDEO_MODE_VGA16)
             break;   // modes this adapter model does not offer are left unset
-        mode = wanted;
-        display_on = true;
-        ++mode_sets;
-        if (mode == VIDEO_MODE_VGA16)
-            vga_.set_graphics_mode(!(al & VIDEO_KEEP_MEMORY));
-        else
-            vga_.set_text_mode();
+        set_mode(*find_mode(wanted), (al & VIDEO_KEEP_MEMORY) != 0);
         break;
     }
+    case VIDEO_VBE:
+        if (vbe)
+            vbe_function(regs);
+        break;   // without the extension AX comes back as it went: AL is no 4Fh
     case VIDEO_PALETTE:
         if (al == VIDEO_SET_ONE_DAC)
-            vga_.set_dac(bl, uint8_t(regs.dx >> 8), uint8_t(regs.cx >> 8), uint8_t(regs.cx));
+            machine_.vga.set_dac(bl, uint8_t(regs.dx >> 8), uint8_t(regs.cx >> 8), uint8_t(regs.cx));
         break;
     case VIDEO_CHARACTER_GENERATOR:
         if (al == VIDEO_FONT_INFORMATION) {
@@ -61,14 +214,15 @@ void VideoBios::handle(CpuRegisters& regs)
                 regs.es = VIDEO_ROM_SEGMENT;
                 regs.bp = offset;
                 regs.cx = height;
-                regs.dx = uint16_t((regs.dx & 0xFF00) | (mode == VIDEO_MODE_VGA16 ? 480 / 16 - 1 : 24));
+                int rows = machine_.vga.graphics ? machine_.vga.mode.height / int(height) : 25;
+                regs.dx = uint16_t((regs.dx & 0xFF00) | uint8_t(rows - 1));
             }
         }
         break;
     case VIDEO_ALTERNATE_SELECT:
         if (bl == VIDEO_REFRESH_CONTROL && al <= 1) {
             display_on = al == 0;
-            vga_.changes++;
+            machine_.vga.changes++;
             regs.ax = (regs.ax & 0xFF00) | VIDEO_ALTERNATE_SELECT;   // function supported
         }
         break;

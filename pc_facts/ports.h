@@ -49,9 +49,19 @@ const uint8_t SEQ_MAP_MASK = 0x02;          // planes a CPU write reaches
 const uint16_t DAC_WRITE_INDEX = 0x3C8;
 const uint16_t DAC_DATA = 0x3C9;
 
+// VGA input status 1 (colour addressing)
+const uint16_t INPUT_STATUS = 0x3DA;
+const uint8_t STATUS_DISPLAY_OFF = 0x01;    // the display is blanked (a retrace)
+const uint8_t STATUS_VERTICAL_RETRACE = 0x08;
+
 // Programmable interval timer and system control port
+const uint16_t PIT_CHANNEL0 = 0x40;         // channel 0 counter (the system's clock tick)
 const uint16_t PIT_CHANNEL2 = 0x42;         // channel 2 counter (speaker tone)
-const uint16_t PIT_COMMAND = 0x43;          // mode/command register
+const uint16_t PIT_COMMAND = 0x43;          // mode/command register: bits 7-6 the channel
+const uint8_t PIT_SELECT_CHANNEL = 0xC0, PIT_CHANNEL0_SELECT = 0x00, PIT_CHANNEL2_SELECT = 0x80;
+const uint8_t PIT_LATCH0 = 0x00;            // channel 0: keep the count for reading
+const uint8_t PIT_MODE2_LOW_HIGH0 = 0x34;   // channel 0, low then high byte, mode 2 (rate generator)
+const uint8_t PIT_MODE3_LOW_HIGH0 = 0x36;   // channel 0, low then high byte, mode 3 (the BIOS's)
 const uint16_t SYSTEM_CONTROL = 0x61;       // bit 0 gates channel 2, bit 1 feeds the speaker
 const uint8_t SPEAKER_GATE = 0x01;
 const uint8_t SPEAKER_DATA = 0x02;

@@ -27,6 +27,15 @@ const uint8_t VIDEO_FONT_8X8 = 0x03;            //   characters 0..127
 const uint8_t VIDEO_FONT_8X16 = 0x06;
 const uint8_t VIDEO_ALTERNATE_SELECT = 0x12;    // BL = VIDEO_REFRESH_CONTROL: AL 0 display on, 1 off
 const uint8_t VIDEO_REFRESH_CONTROL = 0x36;
+const uint8_t VIDEO_VBE = 0x4F;                 // VESA BIOS extension; AL the function; AX 004Fh: done
+const uint8_t VBE_CONTROLLER_INFO = 0x00;       // ES:DI 256 bytes: "VESA", version, modes, memory
+const uint8_t VBE_MODE_INFO = 0x01;             // CX mode; ES:DI 256 bytes
+const uint8_t VBE_SET_MODE = 0x02;              // BX mode (bit 15: keep video memory)
+const uint8_t VBE_CURRENT_MODE = 0x03;          // BX the mode
+const uint8_t VBE_WINDOW = 0x05;                // BH 0: set window BL to DX (granularity units); 1: get
+const uint16_t VBE_DONE = 0x004F, VBE_FAILED = 0x014F;
+const uint16_t VBE_KEEP_MEMORY = 0x8000;
+const uint16_t VBE_MODE_SUPPORTED = 0x0001;     // mode attributes: the card has the memory for it
 
 // --- keyboard BIOS, function in AH ---
 const uint8_t KEYBOARD_READ = 0x00;             // waits; AL character, AH scan code

@@ -20,11 +20,12 @@ TEST_F(BeepTest, ProgramsChannelTwoAndRestoresPort61)
     EXPECT_EQ(t.size(), 5u + 60000u + 1u);
     EXPECT_EQ(machine.speaker.control, 0x30);
     ASSERT_EQ(machine.speaker.tones.size(), 1u);
-    EXPECT_EQ(machine.speaker.tones[0].length_us, 60000u) << "one microsecond of bus time a pass";
+    EXPECT_EQ(machine.speaker.tones[0].length_us, 60001u)
+        << "a microsecond of bus time for each of the 60,000 reads, and the write that ends the tone";
     EXPECT_NEAR(machine.speaker.tones[0].frequency_hz, 1500.8, 0.1);
 
     sound(1500, 0);
     ASSERT_EQ(machine.speaker.tones.size(), 2u);
-    EXPECT_EQ(machine.speaker.tones[1].length_us, 0u) << "on and straight off";
+    EXPECT_EQ(machine.speaker.tones[1].length_us, 1u) << "on and straight off: the write that ends it";
     EXPECT_EQ(machine.speaker.divisor, 795);
 }

@@ -13,7 +13,7 @@
 
 class DrawingIdentityTest : public MachineTest {
 protected:
-    using Planes = std::array<std::array<uint8_t, 0x10000>, 4>;
+    using Planes = pc::VideoMemory;
     Planes background;
 
     void SetUp() override
@@ -22,9 +22,9 @@ protected:
         _setvideomode(_VRES16COLOR);
         get_font_offset();
         std::mt19937 random(7);
-        for (auto& plane : background)
-            for (uint8_t& byte : plane)
-                byte = uint8_t(random());   // every pixel some colour: the latches must keep them
+        for (size_t p = 0; p < 4; ++p)
+            for (size_t i = 0; i < 0x10000; ++i)
+                background[p][i] = uint8_t(random());   // every pixel some colour: the latches must keep them
     }
     void restore() { machine.vga.planes = background; }
 

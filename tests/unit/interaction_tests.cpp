@@ -67,7 +67,7 @@ TEST_F(InteractionTest, ClickOnTheSelectedRateOnlyBeeps)
     auto planes = machine.vga.planes;
     EXPECT_EQ(run_loop(grid(0, 3) + "; key esc; " + NO), 0);
     ASSERT_EQ(machine.speaker.tones.size(), 1u);
-    EXPECT_EQ(machine.speaker.tones[0].length_us, 60000u);
+    EXPECT_EQ(machine.speaker.tones[0].length_us, 60001u);
     EXPECT_EQ(selected_row(0), 3);
     EXPECT_EQ(machine.vga.planes, planes);
 }
