@@ -63,7 +63,15 @@ bool parse_action(const std::string& text, Action& action, std::string& error)
         }
         return true;
     }
-    error = quote(text) + ": unknown action (click, key or shot)";
+    if (verb == "wait") {
+        action.kind = Action::WAIT;
+        if (!(words >> action.seconds) || (words >> extra) || action.seconds < 1 || action.seconds > 3600) {
+            error = quote(text) + ": expected wait SECONDS with 1 <= SECONDS <= 3600";
+            return false;
+        }
+        return true;
+    }
+    error = quote(text) + ": unknown action (click, key, shot or wait)";
     return false;
 }
 

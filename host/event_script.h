@@ -1,5 +1,6 @@
 // The person at the machine as a script: "click X Y", "key esc", "key enter", "key space",
-// "key C" (one character), "shot FILE.png", separated by ';'.
+// "key C" (one character), "shot FILE.png", "wait SECONDS" (the person does nothing for that
+// long, in the machine's time), separated by ';'.
 #pragma once
 
 #include <string>
@@ -8,8 +9,9 @@
 namespace host {
 
 struct Action {
-    enum Kind { CLICK, KEY, SHOT } kind;
+    enum Kind { CLICK, KEY, SHOT, WAIT } kind;
     int x = 0, y = 0;     // click
+    int seconds = 0;      // wait
     int key = 0;          // key code
     std::string file;     // shot
 };

@@ -33,6 +33,8 @@ const uint64_t MOST_WAITING_US = 600000000;
 void HeadlessFrontEnd::idle(pc::Machine& machine)
 {
     machine.spend_us(POLL_US);
+    if (machine.bus_us() < waiting_until_us_)
+        return;   // the person does nothing for a while: a wait in the script
     ++idle_polls_;
     bool taken = machine.waits_ignoring_input == 0;
     if (!taken && machine.waits_ignoring_input < POLLS_BEFORE_MOVING_ON)
@@ -58,6 +60,9 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
             fail(error);
         break;
     }
+    case Action::WAIT:
+        waiting_until_us_ = machine.bus_us() + uint64_t(action.seconds) * 1000000;
+        break;
     }
 }
 

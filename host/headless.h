@@ -34,6 +34,7 @@ private:
     size_t next_ = 0;
     unsigned idle_polls_ = 0;   // polls that found nothing since the last delivery
     uint64_t last_action_us_ = 0;   // virtual time of the last action delivered
+    uint64_t waiting_until_us_ = 0;   // a wait in the script lasts until then
     uint32_t start_seconds_ = 0;
     bool started_ = false;
 

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         // Without a display the selection screen is an error, but for a boot line: the boot goes on.
         front_end = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), !options.headless && !options.boot);
     else
-        front_end = std::make_unique<host::WindowLoader>();
+        front_end = std::make_unique<host::WindowLoader>(PROGRAM_NAME);
     the_launch.front_end = front_end.get();
     the_launch.exit = end_run;
     bool com = !the_launch.program.com_file.empty();

@@ -13,15 +13,18 @@ namespace host {
 Picture take_picture(const pc::Machine& machine)
 {
     Picture picture;
-    for (uint8_t i = 0; i < 16; ++i)
-        picture.palette[i] = machine.vga.colour(i);
-    if (!machine.vga.graphics || !machine.video_bios.display_on) {
-        picture.palette.fill({0, 0, 0});
-        return picture;
-    }
-    for (int y = 0; y < Picture::HEIGHT; ++y)
-        for (int x = 0; x < Picture::WIDTH; ++x)
-            picture.pixels[size_t(y) * Picture::WIDTH + size_t(x)] = machine.vga.pixel(x, y);
+    const pc::Vga& vga = machine.vga;
+    if (!vga.graphics || !machine.video_bios.display_on)
+        return picture;   // black
+    picture.width = vga.mode.width;
+    picture.height = vga.mode.height;
+    picture.colours = vga.mode.bits == 8 ? 256 : 16;
+    for (int i = 0; i < picture.colours; ++i)
+        picture.palette[size_t(i)] = vga.colour(uint8_t(i));
+    picture.pixels.assign(size_t(picture.width) * size_t(picture.height), 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] = vga.pixel(x, y);
     return picture;
 }
 
@@ -49,15 +52,15 @@ bool write_png(const std::string& path, const Picture& picture, std::string& err
         return false;
     }
     png_set_write_fn(png, &bytes, append_to, no_flush);
-    png_set_IHDR(png, info, Picture::WIDTH, Picture::HEIGHT, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
-    for (int i = 0; i < 16; ++i)
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < picture.colours; ++i)
         colours[i] = {picture.palette[size_t(i)].r, picture.palette[size_t(i)].g, picture.palette[size_t(i)].b};
-    png_set_PLTE(png, info, colours, 16);
+    png_set_PLTE(png, info, colours, picture.colours);
     png_write_info(png, info);
-    for (int y = 0; y < Picture::HEIGHT; ++y)
-        png_write_row(png, const_cast<png_bytep>(&picture.pixels[size_t(y) * Picture::WIDTH]));
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&picture.pixels[size_t(y) * size_t(picture.width)]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return write_file_atomically(path, bytes, error);

@@ -1,4 +1,5 @@
-// What the monitor shows: 640x480 colour indexes and the 16 colours they stand for.
+// What the monitor shows: the mode's pixels as colour indexes, and the colours they stand for
+// (16 in a planar mode, 256 in a packed one).
 #pragma once
 
 #include <array>
@@ -12,14 +13,16 @@
 namespace host {
 
 struct Picture {
-    static constexpr int WIDTH = SCREEN_WIDTH, HEIGHT = SCREEN_HEIGHT;
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(WIDTH * HEIGHT);   // colour index per pixel
-    std::array<pc::Rgb, 16> palette{};
+    int width = SCREEN_WIDTH, height = SCREEN_HEIGHT;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);   // colour index per pixel
+    int colours = 16;                          // palette entries in use
+    std::array<pc::Rgb, 256> palette{};
 
-    uint8_t at(int x, int y) const { return pixels[size_t(y) * WIDTH + size_t(x)]; }
+    uint8_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// The picture of the graphics page; all black while the display is off or in text mode.
+// The picture of the current graphics mode; all black (at 640x480) while the display is off
+// or in text mode.
 Picture take_picture(const pc::Machine& machine);
 
 // Writes a picture as an 8-bit palette PNG; false with `error` set on failure.

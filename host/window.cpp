@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -111,31 +112,62 @@ void WindowFrontEnd::open(pc::Machine& machine)
     }
     XSetIOErrorHandler(connection_lost);
     XSetErrorHandler(request_failed);
-    SDL_Rect usable{0, 0, 1280, 960};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    scale_ = std::max(1, std::min((usable.w * 9 / 10) / Picture::WIDTH, (usable.h * 9 / 10) / Picture::HEIGHT));
-    window_ = SDL_CreateWindow("VRATESET", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Picture::WIDTH * scale_,
-                               Picture::HEIGHT * scale_, 0);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                               SCREEN_HEIGHT, 0);
     if (window_ == nullptr)
         fail("cannot open the window");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr)
         fail("cannot draw in the window");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Picture::WIDTH,
-                                 Picture::HEIGHT);
-    if (texture_ == nullptr)
-        fail("cannot draw in the window");
     SDL_ShowCursor(SDL_DISABLE);   // the emulated mouse driver's cursor is drawn instead
+    started_ = std::chrono::steady_clock::now();
+    fit(machine);
 
     tones_played_ = machine.speaker.tones.size();
+}
+
+// The window for the mode: the picture at the largest whole scale that fits the display, or
+// scaled down when even the mode itself does not; its title names the mode and its refresh.
+void WindowFrontEnd::fit(pc::Machine& machine)
+{
+    const pc::Vga& vga = machine.vga;
+    width_ = vga.graphics ? vga.mode.width : SCREEN_WIDTH;
+    height_ = vga.graphics ? vga.mode.height : SCREEN_HEIGHT;
+    SDL_Rect usable{0, 0, 1280, 960};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    double room_w = usable.w * 0.9, room_h = usable.h * 0.9;
+    scale_ = std::min(room_w / width_, room_h / height_);
+    scale_ = scale_ >= 1 ? std::floor(scale_) : scale_;
+    SDL_SetWindowSize(window_, std::max(1, int(width_ * scale_)), std::max(1, int(height_ * scale_)));
+    char title[128];
+    if (vga.graphics)
+        std::snprintf(title, sizeof title, "%s: %dx%d, %d colours, %.1f Hz%s", title_.c_str(), width_, height_,
+                      vga.mode.bits == 8 ? 256 : 16, vga.refresh_hz, vga.interlaced ? " interlaced" : "");
+    else
+        std::snprintf(title, sizeof title, "%s: text, %.1f Hz", title_.c_str(), vga.refresh_hz);
+    SDL_SetWindowTitle(window_, title);
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (texture_ == nullptr)
+        fail("cannot draw in the window");
 }
 
 void WindowFrontEnd::mode_set(pc::Machine& machine)
 {
     if (window_ == nullptr && machine.vga.graphics)
         open(machine);
+    else if (window_ != nullptr)
+        fit(machine);
     if (window_ != nullptr)
         present(machine, true);
+}
+
+uint64_t WindowFrontEnd::now_ns(pc::Machine& machine)
+{
+    if (window_ == nullptr)
+        return FrontEnd::now_ns(machine);
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started_).count());
 }
 
 void WindowFrontEnd::handle_events(pc::Machine& machine)
@@ -153,11 +185,11 @@ void WindowFrontEnd::handle_event(pc::Machine& machine, const SDL_Event& event)
             ending_ = true;
             host::fail("the window was closed; nothing was written", EXIT_WINDOW_CLOSED);
         case SDL_MOUSEMOTION:
-            machine.mouse.move_to(event.motion.x / scale_, event.motion.y / scale_);
+            machine.mouse.move_to(int(event.motion.x / scale_), int(event.motion.y / scale_));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT)
-                machine.mouse.press_left(event.button.x / scale_, event.button.y / scale_);
+                machine.mouse.press_left(int(event.button.x / scale_), int(event.button.y / scale_));
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = event.key.keysym.sym;
@@ -193,13 +225,15 @@ void WindowFrontEnd::present(pc::Machine& machine, bool force)
     if (!force && (!changed || now - last_frame_ < FRAME_TIME))
         return;
     Picture picture = take_picture(machine);
+    if (picture.width != width_ || picture.height != height_)
+        return;   // a mode set is on its way here
     void* pixels;
     int pitch;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
         fail("cannot draw in the window");
-    for (int y = 0; y < Picture::HEIGHT; ++y) {
+    for (int y = 0; y < picture.height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < Picture::WIDTH; ++x) {
+        for (int x = 0; x < picture.width; ++x) {
             pc::Rgb c = picture.palette[picture.at(x, y)];
             row[x] = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
         }
@@ -207,12 +241,12 @@ void WindowFrontEnd::present(pc::Machine& machine, bool force)
     if (cursor) {
         for (int dy = 0; dy < int(sizeof CURSOR / sizeof CURSOR[0]); ++dy) {
             int y = machine.mouse.y() + dy;
-            if (y >= Picture::HEIGHT)
+            if (y >= picture.height)
                 break;
             uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
             for (int dx = 0; CURSOR[dy][dx] != '\0'; ++dx) {
                 int x = machine.mouse.x() + dx;
-                if (x >= Picture::WIDTH || CURSOR[dy][dx] == ' ')
+                if (x >= picture.width || CURSOR[dy][dx] == ' ')
                     continue;
                 row[x] = CURSOR[dy][dx] == 'X' ? 0x000000 : 0xFFFFFF;
             }
@@ -296,8 +330,8 @@ uint32_t WindowFrontEnd::time_of_day(pc::Machine& machine)
 
 // The module's entry point (see window_loader.h). The front end lives until the process ends;
 // its destructor runs then.
-extern "C" pc::FrontEnd* vrateset_make_window_front_end()
+extern "C" pc::FrontEnd* vrateset_make_window_front_end(const char* title)
 {
-    static host::WindowFrontEnd front_end;
+    static host::WindowFrontEnd front_end(title);
     return &front_end;
 }

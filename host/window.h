@@ -1,10 +1,12 @@
-// The person at the emulated PC, through an SDL2 window: the 640x480 picture scaled by a whole
-// factor, the mouse cursor, clicks and keys, and the speaker as a square wave.
+// The person at the emulated PC, through an SDL2 window: the mode's picture scaled to fit (by a
+// whole factor where it can be), the mouse cursor, clicks and keys, the speaker as a square
+// wave; the window's time is real time.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <string>
 
 #include "pc/front_end.h"
 
@@ -12,7 +14,7 @@ namespace host {
 
 class WindowFrontEnd : public pc::FrontEnd {
 public:
-    WindowFrontEnd() = default;
+    explicit WindowFrontEnd(std::string title) : title_(std::move(title)) {}
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
@@ -20,6 +22,7 @@ public:
     void idle(pc::Machine& machine) override;
     uint32_t time_of_day(pc::Machine& machine) override;
     void mode_set(pc::Machine& machine) override;
+    uint64_t now_ns(pc::Machine& machine) override;
     void program_ending() override { ending_ = true; }
 
 private:
@@ -29,7 +32,10 @@ private:
     SDL_AudioDeviceID audio_ = 0;
     int audio_rate_ = 0;
     bool audio_tried_ = false;
-    int scale_ = 1;
+    std::string title_;
+    double scale_ = 1;
+    int width_ = 0, height_ = 0;   // the mode's picture
+    std::chrono::steady_clock::time_point started_{};
     size_t tones_played_ = 0;
     uint64_t shown_changes_ = ~uint64_t(0);
     int shown_cursor_x_ = -1, shown_cursor_y_ = -1;
@@ -38,6 +44,7 @@ private:
     bool ending_ = false;   // an ending of ours, not the window system's
 
     void open(pc::Machine& machine);
+    void fit(pc::Machine& machine);
     void handle_events(pc::Machine& machine);
     void handle_event(pc::Machine& machine, const SDL_Event& event);
     void present(pc::Machine& machine, bool force);

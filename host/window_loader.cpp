@@ -23,7 +23,7 @@ void WindowLoader::mode_set(pc::Machine& machine)
                                       : nullptr;
         if (make == nullptr)
             fail(std::string("cannot open a window: ") + dlerror() + " (run with --headless)");
-        window_ = make();
+        window_ = make(title_.c_str());
     }
     if (window_ != nullptr)
         window_->mode_set(machine);
@@ -38,6 +38,11 @@ void WindowLoader::idle(pc::Machine& machine)
 uint32_t WindowLoader::time_of_day(pc::Machine& machine)
 {
     return window_ != nullptr ? window_->time_of_day(machine) : uint32_t(std::time(nullptr));
+}
+
+uint64_t WindowLoader::now_ns(pc::Machine& machine)
+{
+    return window_ != nullptr ? window_->now_ns(machine) : FrontEnd::now_ns(machine);
 }
 
 void WindowLoader::program_ending()
