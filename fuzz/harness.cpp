@@ -69,6 +69,7 @@ Outcome run_program(pc::Machine& machine, const std::vector<std::string>& args, 
     front_end->ran_out = script_ran_out;
     console.clear();
     host::Launch launch;
+    launch.program.entry = vrateset_main;
     launch.program_path = "C:\\VRATESET.EXE";
     launch.tail = host::command_tail(args);
     launch.front_end = front_end.get();

@@ -40,7 +40,7 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
     if (!taken && machine.waits_ignoring_input < POLLS_BEFORE_MOVING_ON)
         return;
     if (next_ == actions_.size()) {
-        if (idle_polls_ >= POLLS_BEFORE_MOVING_ON)
+        if (idle_polls_ >= POLLS_BEFORE_MOVING_ON && end_with_script)
             end_of_script();
         return;
     }

@@ -27,6 +27,9 @@ public:
     // The script ran out while the program waits: says so and ends the process with exit code
     // 125 unless this is set (an in-process caller's own ending, which does not come back).
     void (*ran_out)() = nullptr;
+    // Whether the run ends when the script does while the program still waits; else nobody
+    // does anything from then on, and the program's own timeouts end its waits.
+    bool end_with_script = true;
 
 private:
     std::vector<Action> actions_;

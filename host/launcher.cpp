@@ -109,11 +109,6 @@ std::string command_tail(const std::vector<std::string>& args)
     return tail;
 }
 
-std::string default_com_file()
-{
-    return program_folder() + "/VRATESET.COM";
-}
-
 bool check_com_file(const std::string& com_file, std::string& error)
 {
     struct stat st;

@@ -12,14 +12,15 @@
 #include "pc/machine.h"
 #include "platform/start.h"
 
-// The program's main, as the Linux build names it (C++ does not let anyone call main).
+// The programs' mains, as the Linux build names them (C++ does not let anyone call main).
 int vrateset_main(int argc, char** argv);
+int vratetst_main(int argc, char** argv);
 
 namespace host {
 
 // What runs: the native code from its entry, or a .COM file on the emulated CPU.
 struct Program {
-    ProgramEntry entry = vrateset_main;
+    ProgramEntry entry = nullptr;
     std::string com_file;             // set: this .COM instead of `entry`
     std::string cpu_module;           // the CPU module; "": the one beside the Linux program
     ComCounts* counts = nullptr;      // what the CPU did, counted when given
@@ -47,9 +48,6 @@ std::string program_folder();
 // The command tail DOS passes for these arguments: each after a blank, quoted when it is
 // empty or holds a blank.
 std::string command_tail(const std::vector<std::string>& args);
-
-// The .COM the Linux program runs by default: VRATESET.COM beside it.
-std::string default_com_file();
 
 // False with `error` set when `com_file` is no .COM program DOS would load: a regular file of 1
 // to COM_MOST_BYTES bytes. Found before anything is made.

@@ -11,6 +11,15 @@
 
 namespace host {
 
+namespace {
+const char* command_name = "vrateset";
+}  // namespace
+
+void set_command_name(const char* name)
+{
+    command_name = name;
+}
+
 std::string quote(const std::string& text, size_t most)
 {
     return "'" + excerpt(text, most) + "'";
@@ -39,14 +48,14 @@ std::string excerpt(const std::string& text, size_t most)
 
 void fail(const std::string& message, int code)
 {
-    std::fprintf(stderr, "vrateset: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", command_name, message.c_str());
     std::exit(code);
 }
 
 void fail_at_once(const char* message, int code)
 {
     char line[512];
-    int length = std::snprintf(line, sizeof line, "vrateset: %s\n", message);
+    int length = std::snprintf(line, sizeof line, "%s: %s\n", command_name, message);
     ssize_t ignored = write(STDERR_FILENO, line, length < 0 ? 0 : std::min(size_t(length), sizeof line - 1));
     (void)ignored;
     _exit(code);
@@ -54,7 +63,7 @@ void fail_at_once(const char* message, int code)
 
 void warn(const std::string& message)
 {
-    std::fprintf(stderr, "vrateset: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", command_name, message.c_str());
 }
 
 }  // namespace host

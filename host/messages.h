@@ -1,4 +1,5 @@
-// How the Linux program speaks for itself: one line on standard error, "vrateset: ...".
+// How the Linux program speaks for itself: one line on standard error, "vrateset: ..." (or
+// "vratetst: ...").
 #pragma once
 
 #include <string>
@@ -22,5 +23,8 @@ std::string excerpt(const std::string& text, size_t most = 60);
 [[noreturn]] void fail_at_once(const char* message, int code);
 
 void warn(const std::string& message);
+
+// The name the messages begin with (default "vrateset").
+void set_command_name(const char* name);
 
 }  // namespace host

@@ -72,6 +72,16 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
                 error = "--dos takes a DOS version such as 3.3 or 2.11, not " + quote(value);
                 return false;
             }
+        } else if (take_value(arg, "--video-memory", value)) {
+            if (value != "256" && value != "512" && value != "1024" && value != "2048") {
+                error = "--video-memory takes 256, 512, 1024 or 2048 (KiB), not " + quote(value);
+                return false;
+            }
+            options.video_memory_kb = uint32_t(std::stoul(value));
+        } else if (arg == "--no-vbe") {
+            options.no_vbe = true;
+        } else if (arg == "--no-retrace") {
+            options.no_retrace = true;
         } else if (take_value(arg, "--events", value)) {
             options.events = value;
             options.headless = true;
@@ -111,19 +121,18 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
     return true;
 }
 
-std::string host_help_text()
+std::string host_help_text(const std::string& forms)
 {
+    std::string command = forms.substr(2, forms.find(' ', 2) - 2);   // "vrateset", "vratetst"
+    std::string name = command;
+    for (char& c : name)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
     std::string text =
-        "usage: vrateset [HOST OPTIONS] [DOS ARGUMENTS]\n"
+        "usage: " + command + " [HOST OPTIONS] [DOS ARGUMENTS]\n"
         "\n"
-        "Runs VRATESET on an emulated PC with a Q7 graphics chip.\n"
+        "Runs " + name + " on an emulated PC with a Q7 graphics chip.\n"
         "\n"
-        "DOS forms (as on the real machine):\n"
-        "  vrateset RES RATE   set the refresh rate index RATE (0-5) of RES (640, 800, 1024, 1280)\n"
-        "  vrateset WORD       write a refresh register word (1-4 hex digits); AUTOEXEC.BAT uses this\n"
-        "  vrateset /?         the usage text of the detected chip family (also -?, /h, -h)\n"
-        "  vrateset            the interactive selection screen (a window, or headless)\n"
-        "  Exit codes: 0 usage or nothing saved, 1 invalid rate, 2 new rate set, 3 no chip or bad input.\n"
+        "DOS forms (as on the real machine):\n" + forms +
         "\n"
         "Host options (before the DOS arguments; \"--\" ends them):\n"
         "  --machine=DIR  the emulated PC's directory: DIR/C is drive C:, DIR/chip the chip's\n"
@@ -135,17 +144,22 @@ std::string host_help_text()
         "                 VRATESET, as DOS does at boot\n"
         "  --headless     no window, even where a display is available\n"
         "  --events=SCRIPT  headless, with input from a script of actions separated by ';':\n"
-        "                 click X Y | key esc | key C (one character) | shot FILE.png\n"
+        "                 click X Y | key esc | key C (one character) | shot FILE.png |\n"
+        "                 wait SECONDS (the machine's time passes without input)\n"
         "                 each is delivered when the program next waits for input; exit code 125\n"
         "                 when the script runs out while it still waits (nothing written)\n"
         "  --no-mouse     start the machine without a mouse driver\n"
-        "  --com[=FILE]   run the DOS program, VRATESET.COM (default: the one beside vrateset),\n"
+        "  --com[=FILE]   run the DOS program, " + name + ".COM (default: the one beside " + command + "),\n"
         "                 on an emulated 386 instead of the native code; exit code 70 when it\n"
         "                 runs away (nothing kept)\n"
         "  --cpu=CPU      the processor --com's emulated CPU stands for: 8086 (also the 80186),\n"
         "                 286 or 386 (default)\n"
         "  --dos=VERSION  the DOS version the machine reports and behaves as, e.g. 2.11, 3.3\n"
         "                 (default 5.0): before 3.3 no commit call, before 3.0 no program path\n"
+        "  --video-memory=KB  the graphics card's memory: 256, 512, 1024 (default) or 2048 KiB;\n"
+        "                 a mode that needs more is not offered (1280x1024 in 256 colours: 1280)\n"
+        "  --no-vbe       a video BIOS without the VESA extension (VBE), as on the oldest cards\n"
+        "  --no-retrace   the input status port never shows a vertical retrace (a display fault)\n"
         "  --help         this text\n"
         "  --version      the program's name and version\n"
         "  Exit code 64: a bad host option or an unusable machine directory; 130: the window was\n"

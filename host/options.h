@@ -20,6 +20,9 @@ struct HostOptions {
     std::optional<std::string> com;      // run this .COM on the emulated CPU ("" = the one beside us)
     std::optional<std::string> cpu;      // the processor --com's CPU stands for: 8086, 286 or 386
     uint8_t dos_major = 5, dos_minor = 0;   // the DOS version the machine's DOS reports and behaves as
+    uint32_t video_memory_kb = 1024;     // the graphics card's memory
+    bool no_vbe = false;                 // a video BIOS without the VESA extension
+    bool no_retrace = false;             // a display whose vertical retrace never shows
     std::vector<std::string> dos_args;   // what the DOS program gets after its path
     std::vector<std::string> warnings;   // said on standard error, the run goes on
 };
@@ -27,6 +30,7 @@ struct HostOptions {
 // False with `error` set for an unknown or malformed option.
 bool parse_host_options(int argc, char** argv, HostOptions& options, std::string& error);
 
-std::string host_help_text();
+// The help text, with the program's DOS forms.
+std::string host_help_text(const std::string& forms);
 
 }  // namespace host

@@ -269,6 +269,8 @@ void Vga::port_out(uint16_t port, uint8_t value)
 
 uint8_t Vga::status(uint64_t now_ns) const
 {
+    if (!shows_retrace)
+        return 0x00;
     double period_ns = 1e9 / refresh_hz;
     double phase = double(now_ns) - double(uint64_t(double(now_ns) / period_ns)) * period_ns;
     return phase < period_ns * RETRACE_SHARE ? 0x09 : 0x00;

@@ -66,6 +66,8 @@ public:
     uint32_t window = 0;                       // the window's start in video memory, in 64 KiB steps
     double refresh_hz = 70.0;                  // vertical frequency: retraces a second
     bool interlaced = false;                   // each retrace ends a field of half the lines
+    bool shows_retrace = true;                 // the input status shows the vertical retrace (a setting:
+                                               // false for a card or display that gives none)
     uint64_t changes = 0;                      // counts every change of what is shown
 
     Vga();

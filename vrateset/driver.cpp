@@ -1,4 +1,4 @@
-// Start-up checks and the endings of the program.
+// Start-up checks and the endings of the program (its usage text is in usage.cpp).
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "pc_facts/services.h"
@@ -7,6 +7,12 @@
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
+
+void MouseCall(uint16_t function, union REGS* results)
+{
+    in.x.ax = function;
+    int86x(INT_MOUSE, &in, results, &seg);
+}
 
 void FindName(char* ProgName)
 {
@@ -38,17 +44,6 @@ void ErrorCheck(const char* arg)
         leave(STATUS_BAD_INPUT);
 }
 
-void disUsg()
-{
-    con_puts("command line: VRATESET  Res  Refreh-rate\n");
-    con_puts("  Res is one of the following:\n");
-    con_puts("    640 (640x480)\n    800 (800x600)\n    1024(1024x768) \n    1280(1280x1024)\n");
-    con_puts("  Refresh-rate is one of the following:\n");
-    if (ChipID == 0)
-        con_puts("    0 (56hz)\n    1 (60Hz)\n    2 (70Hz)\n    3 (72Hz)\n    4 (75Hz)\n    5 (Int.)\n\n");
-    else
-        con_puts("    0 (60Hz)\n    1 (70Hz)\n    2 (72Hz)\n    3 (75Hz)\n    4 (85Hz)\n    5 (Int.)\n\n");
-}
 
 static const char MOUSE_OR_ARGUMENTS[] = "This program requires that a mouse be installed -or-\n";
 static const char RE_RUN[] = "Please re-run with above command line arguments or install a mouse.\n";

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "platform/interrupts.h"
+
 // Status numbers of leave: what is printed and the exit code.
 const int16_t STATUS_NO_MOUSE = 0;       // exit 0
 const int16_t STATUS_BAD_RATE = 1;       // exit 1
@@ -16,7 +18,10 @@ const int16_t STATUS_NOT_SAVED = 6;      // exit 0, nothing printed
 void FindName(char* ProgName);
 void ErrorCheck(const char* arg);
 [[noreturn]] void leave(int16_t status);
-void disUsg();
+void disUsg();   // the program's own usage text (each program has one)
+
+// Calls mouse function `function` with the other inputs as they stand in `in`.
+void MouseCall(uint16_t function, union REGS* results);
 
 // 0 after a command-line form wrote the chip; NO_FORM when no form applies.
 const uint16_t NO_FORM = 0xFFFF;

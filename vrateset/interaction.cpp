@@ -10,12 +10,6 @@
 #include "vrateset/globals.h"
 #include "vrateset/screen.h"
 
-void MouseCall(uint16_t function, union REGS* results)
-{
-    in.x.ax = function;
-    int86x(INT_MOUSE, &in, results, &seg);
-}
-
 uint16_t CheckMouse()
 {
     MouseCall(MOUSE_RESET, &out);

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "platform/interrupts.h"
+#include "vrateset/driver.h"
 #include "pc_facts/services.h"
 
 void SetVideo();
@@ -23,8 +24,6 @@ void w_time(int16_t sec);
 
 char AskUser();
 
-// Calls mouse function `function` with the other inputs as they stand in `in`.
-void MouseCall(uint16_t function, union REGS* results);
 // Small text: the BIOS 8x8 font at scale 1, in black.
 void SmallText(int16_t x, int16_t y, const char* text);
 

@@ -127,7 +127,7 @@ inline void cpu_sti() { asm volatile("sti" : : : "memory"); }
 // A real INT instruction (flags pushed, the handler's IRET returns after it), so that whatever
 // intercepts the instruction itself sees it; its number byte is written into the code first,
 // and a jump after the write empties a 386's prefetch queue of the old byte.
-extern "C" void cpu_int(uint8_t number, CpuRegisters* regs);
+extern "C" __attribute__((regparm(0))) void cpu_int(uint8_t number, CpuRegisters* regs);
 
 // Assembled into every unit that includes this header as one COMDAT group: the linker keeps one.
 // Stack after the saves: 0 ES, 2 DS, 4 EBX, 8 EDI, 12 ESI, 16 EBP, 20 return address (calll),

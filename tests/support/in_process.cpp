@@ -42,6 +42,7 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
         static int report;
         report = results[1];
         host::Launch launch;
+        launch.program.entry = vrateset_main;
         if (program == Program::COM) {
             launch.program.com_file = VRATESET_BUILD_DIR "/VRATESET.COM";
             launch.program.cpu_module = VRATESET_BUILD_DIR "/vrateset-com.so";

@@ -178,6 +178,17 @@ std::vector<std::string> vrateset_command(const std::vector<std::string>& args)
     return words;
 }
 
+std::vector<std::string> vratetst_command(const std::vector<std::string>& args)
+{
+    std::vector<std::string> words;
+    if (testing_the_dos_program())
+        words = {VRATESET_BINARY, "--com=" + std::string(VRATETST_COM)};
+    else
+        words = {VRATETST_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
 pid_t start_vrateset(const std::vector<std::string>& args)
 {
     std::vector<std::string> words = {VRATESET_BINARY};
@@ -228,6 +239,13 @@ RunResult TempMachine::run(const std::vector<std::string>& dos_args, const std::
     std::vector<std::string> args = {option()};
     args.insert(args.end(), dos_args.begin(), dos_args.end());
     return run_vrateset(args, env, file_size_limit, time_limit_seconds);
+}
+
+RunResult TempMachine::run_vratetst(const std::vector<std::string>& dos_args) const
+{
+    std::vector<std::string> args = {option()};
+    args.insert(args.end(), dos_args.begin(), dos_args.end());
+    return run_command(vratetst_command(args));
 }
 
 std::string TempMachine::autoexec() const

@@ -60,6 +60,10 @@ std::vector<std::string> vrateset_command(const std::vector<std::string>& args);
 RunResult run_vrateset(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                        long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS);
 
+// The command that runs VRATETST with `args`: build/vratetst, or VRATETST.COM on the emulated
+// CPU (vrateset --com=.../VRATETST.COM) when the DOS program is under test.
+std::vector<std::string> vratetst_command(const std::vector<std::string>& args);
+
 // Starts the program with `args` and returns without waiting; its output goes nowhere.
 pid_t start_vrateset(const std::vector<std::string>& args);
 
@@ -78,6 +82,9 @@ public:
     // Runs the program on this machine.
     RunResult run(const std::vector<std::string>& dos_args, const std::vector<std::string>& env = {},
                   long file_size_limit = -1, int time_limit_seconds = RUN_TIME_LIMIT_SECONDS) const;
+
+    // Runs VRATETST on this machine.
+    RunResult run_vratetst(const std::vector<std::string>& dos_args) const;
 
     std::string autoexec() const;                    // bytes of C:\AUTOEXEC.BAT ("" if absent)
     void set_autoexec(const std::string& bytes) const;

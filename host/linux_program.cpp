@@ -1,5 +1,7 @@
-// The Linux program: opens the emulated PC (host options, machine directory, chip, front end),
-// runs VRATESET on it, and keeps the machine's state when the program ends.
+// The Linux programs: each opens the emulated PC (host options, machine directory, chip, front
+// end), runs its DOS program on it, and keeps the machine's state when the program ends.
+#include "host/linux_program.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +24,6 @@
 #include "vrateset/version.h"
 
 namespace {
-
-const char PROGRAM_NAME[] = "VRATESET";
 
 pc::Machine the_machine;
 host::MachineDir machine_dir;
@@ -54,21 +54,22 @@ void end_run(uint8_t code)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, ProgramEntry entry)
 {
     // A file size limit then shows as a short write (a full disk), not as a signal.
     std::signal(SIGXFSZ, SIG_IGN);
+    host::set_command_name(own.command);
 
     host::HostOptions options;
     std::string error;
     if (!host::parse_host_options(argc, argv, options, error))
         host::fail(error);
     if (options.help) {
-        std::fputs(host::host_help_text().c_str(), stdout);
+        std::fputs(host::host_help_text(own.forms).c_str(), stdout);
         return 0;
     }
     if (options.version) {
-        std::puts("vrateset " VRATESET_VERSION);
+        std::printf("%s %s\n", own.command, VRATESET_VERSION);
         return 0;
     }
     std::vector<host::Action> actions;
@@ -89,11 +90,19 @@ int main(int argc, char** argv)
     for (const std::string& warning : options.warnings)
         host::warn(warning);
 
+    // The program that runs: this one, or the one a .COM file's name says it is (vrateset
+    // --com=VRATETST.COM runs VRATETST, as C:\VRATETST.COM, its waits ending by themselves).
+    const ProgramInfo* program = &own;
     if (options.com) {
-        the_launch.program.com_file = options.com->empty() ? host::default_com_file() : *options.com;
+        the_launch.program.com_file = options.com->empty() ? host::program_folder() + "/" + own.name + ".COM" : *options.com;
         if (!host::check_com_file(the_launch.program.com_file, error))
             host::fail(error);
+        if (const ProgramInfo* named = host::program_of_com_file(the_launch.program.com_file))
+            program = named;
     }
+    if (options.boot && program != &VRATESET_PROGRAM)
+        host::fail(std::string("--boot runs the VRATESET lines of AUTOEXEC.BAT: use vrateset --boot, not ") +
+                   program->name);
     std::string dir = options.machine_dir.empty() ? host::default_machine_dir() : options.machine_dir;
     if (dir.empty())
         host::fail("no machine directory: set HOME or XDG_STATE_HOME, or give --machine=DIR");
@@ -105,22 +114,31 @@ int main(int argc, char** argv)
     the_machine.mouse.installed = !options.no_mouse;
     the_machine.dos.version_major = options.dos_major;
     the_machine.dos.version_minor = options.dos_minor;
+    the_machine.vga.memory_kb = options.video_memory_kb;
+    the_machine.video_bios.vbe = !options.no_vbe;
+    the_machine.vga.shows_retrace = !options.no_retrace;
     if (options.cpu)
         the_machine.processor = *options.cpu == "8086" ? pc::Processor::I8086
                                 : *options.cpu == "286" ? pc::Processor::I286 : pc::Processor::I386;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool have_display = (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
-    if (options.headless || !have_display)
-        // Without a display the selection screen is an error, but for a boot line: the boot goes on.
-        front_end = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), !options.headless && !options.boot);
-    else
-        front_end = std::make_unique<host::WindowLoader>(PROGRAM_NAME);
+    if (options.headless || !have_display) {
+        // Without a display a program that waits for a person is an error, but for a boot
+        // line: the boot goes on. One whose waits end by themselves just runs.
+        bool no_display = !options.headless && !options.boot && program->waits_for_a_person;
+        auto headless = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), no_display);
+        headless->end_with_script = program->waits_for_a_person || options.events.has_value();
+        front_end = std::move(headless);
+    } else {
+        front_end = std::make_unique<host::WindowLoader>(program->name);
+    }
+    the_launch.program.entry = entry;
     the_launch.front_end = front_end.get();
     the_launch.exit = end_run;
     bool com = !the_launch.program.com_file.empty();
 
     if (options.boot)
-        host::boot(the_machine, machine_dir, PROGRAM_NAME, com ? "COM" : "EXE", run);
-    run(com ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE", tail);
+        host::boot(the_machine, machine_dir, program->name, com ? "COM" : "EXE", run);
+    run(std::string("C:\\") + program->name + (com ? ".COM" : ".EXE"), tail);
 }
