@@ -1,9 +1,9 @@
 # VRATESET: the Linux program on the emulated PC, its tests and benchmarks.
-#   make build   build/vrateset
+#   make build   build/vrateset, build/vratetst, build/VRATESET.COM, build/VRATETST.COM
 #   make test    install what is missing, build, run every test (also under sanitizers)
 #   make run     build and start vrateset on the default machine (ARGS="800 3" passes arguments)
 #   make bench   the benchmarks of bench/
-#   make dist    build/vrateset-dos.zip, VRATESET.COM packaged for DOS users
+#   make dist    build/vrateset-dos.zip, VRATESET.COM and VRATETST.COM packaged for DOS users
 #   make fuzz    each fuzz target for FUZZ_SECONDS (default 60) with clang's libFuzzer
 #   make stress  the kill and load tests eight times over, against both programs
 

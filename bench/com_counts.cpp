@@ -1,7 +1,8 @@
-// What VRATESET.COM makes the CPU do, counted on the emulated 386: instructions, port accesses
-// (bytes through IN and OUT) and video-memory accesses (bytes), for the boot-time form and for
-// building the selection screen up to the display switched on; and from them an estimate for a
-// 33 MHz 386 with its video on the ISA bus.
+// What VRATESET.COM and VRATETST.COM make the CPU do, counted on the emulated 386: instructions,
+// port accesses (bytes through IN and OUT) and video-memory accesses (bytes), for VRATESET's
+// boot-time form, for building its selection screen up to the display switched on, and for
+// VRATETST 1024 up to its pattern shown (the measuring begins: the timer is programmed); and
+// from them an estimate for a 33 MHz 386 with its video on the ISA bus.
 //   com_counts BUILD_DIR [--profile]   (--profile: where the instructions went, by function)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "host/chip_presets.h"
 #include "host/launcher.h"
 #include "pc/machine.h"
+#include "pc_facts/ports.h"
 
 namespace {
 
@@ -31,7 +33,8 @@ const double VIDEO_ACCESS_S = 0.5e-6;    // one byte of video memory on an ISA V
 
 host::ComCounts counts;
 const char* what = "";
-std::string map_file;   // with --profile: the linker map, to name where the instructions went
+std::string map_folder;   // with --profile: where the linker maps are, to name where the instructions went
+std::string map_file;     // the map of the program being counted
 uint64_t per_offset[0x10000];
 
 // The functions that ran the most instructions, by the linker map's symbols.
@@ -97,11 +100,16 @@ public:
     uint32_t time_of_day(pc::Machine&) override { return 0; }
 };
 
-void count(const std::string& build, const char* title, const std::string& tail, const std::string& drive)
+// Runs program NAME.COM with `tail` until its first wait for input or its end, or with
+// `until_timer` until it first programs timer channel 0.
+void count(const std::string& build, const std::string& name, const char* title, const std::string& tail,
+           const std::string& drive, bool until_timer = false)
 {
     pid_t child = fork();
     if (child == 0) {
         what = title;
+        if (!map_folder.empty())
+            map_file = map_folder + "/" + name + ".map";
         static pc::Machine machine;
         pc::RegisterImage chip{};
         std::string error;
@@ -109,14 +117,19 @@ void count(const std::string& build, const char* title, const std::string& tail,
         machine.crtc.install(chip);
         machine.drive_c = pc::DosDrive(drive);
         static ReadyAtFirstWait person;
+        if (until_timer)
+            machine.port_written = [](uint16_t port, uint8_t value) {
+                if (port == PIT_COMMAND && (value & PIT_SELECT_CHANNEL) == PIT_CHANNEL0_SELECT)
+                    report();
+            };
         counts.count_instructions = true;
         if (!map_file.empty())
             counts.per_offset = per_offset;
         host::Launch launch;
-        launch.program.com_file = build + "/VRATESET.COM";
+        launch.program.com_file = build + "/" + name + ".COM";
         launch.program.cpu_module = build + "/vrateset-com.so";
         launch.program.counts = &counts;
-        launch.program_path = "C:\\VRATESET.COM";
+        launch.program_path = "C:\\" + name + ".COM";
         launch.tail = tail;
         launch.front_end = &person;
         launch.console = [](uint16_t, const char*, size_t) {};
@@ -133,7 +146,7 @@ int main(int argc, char** argv)
 {
     std::string build = argc > 1 ? argv[1] : "build";
     if (argc > 2 && std::string(argv[2]) == "--profile")
-        map_file = build + "/dos/VRATESET.map";
+        map_folder = build + "/dos";
     char folder[] = "/tmp/vrateset-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         return 1;
@@ -141,8 +154,9 @@ int main(int argc, char** argv)
     std::printf("model: %.0f MHz, %.1f clocks an instruction, %.1f us a port byte, %.1f us a video byte\n",
                 CLOCK_HZ / 1e6, CLOCKS_PER_INSTRUCTION, PORT_ACCESS_S * 1e6, VIDEO_ACCESS_S * 1e6);
     std::fflush(stdout);   // before the runs' processes take a copy of the buffer
-    count(build, "VRATESET 5a3c (the boot-time form)", " 5a3c", folder);
-    count(build, "selection screen to display on", "", folder);
+    count(build, "VRATESET", "VRATESET 5a3c (the boot-time form)", " 5a3c", folder);
+    count(build, "VRATESET", "selection screen to display on", "", folder);
+    count(build, "VRATETST", "VRATETST 1024 to the pattern shown", " 1024", folder, true);
     for (const char* name : {"AUTOEXEC.BAT", "TMP.$$$", "T.$$$"})
         unlink((std::string(folder) + "/" + name).c_str());
     rmdir(folder);

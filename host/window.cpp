@@ -25,6 +25,7 @@ namespace {
 
 const auto FRAME_TIME = std::chrono::milliseconds(16);
 const int IDLE_WAIT_MS = 20;   // longest rest of a poll that found nothing; an event ends it
+const uint64_t PACE_SLACK_NS = 1000000;   // how far the machine's time may run ahead of the clock
 
 // The classic arrow pointer: 'X' black outline, '.' white inside.
 const char* const CURSOR[] = {
@@ -121,6 +122,7 @@ void WindowFrontEnd::open(pc::Machine& machine)
         fail("cannot draw in the window");
     SDL_ShowCursor(SDL_DISABLE);   // the emulated mouse driver's cursor is drawn instead
     started_ = std::chrono::steady_clock::now();
+    bus_at_start_ns_ = machine.bus_ps / 1000;
     fit(machine);
 
     tones_played_ = machine.speaker.tones.size();
@@ -163,11 +165,33 @@ void WindowFrontEnd::mode_set(pc::Machine& machine)
         present(machine, true);
 }
 
+uint64_t WindowFrontEnd::real_elapsed_ns() const
+{
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started_).count());
+}
+
 uint64_t WindowFrontEnd::now_ns(pc::Machine& machine)
 {
+    uint64_t bus_ns = machine.bus_ps / 1000;
     if (window_ == nullptr)
-        return FrontEnd::now_ns(machine);
-    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started_).count());
+        return bus_ns;
+    // Ahead of the host's clock the machine waits, showing its picture meanwhile.
+    uint64_t machine_elapsed = bus_ns - bus_at_start_ns_;
+    if (machine_elapsed > real_elapsed_ns() + PACE_SLACK_NS) {
+        present(machine, false);
+        uint64_t real = real_elapsed_ns();
+        if (machine_elapsed > real)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(machine_elapsed - real));
+    }
+    return bus_ns;
+}
+
+void WindowFrontEnd::catch_up_with_the_clock(pc::Machine& machine)
+{
+    uint64_t machine_elapsed = machine.bus_ps / 1000 - bus_at_start_ns_;
+    uint64_t real = real_elapsed_ns();
+    if (real > machine_elapsed)
+        machine.bus_ps += (real - machine_elapsed) * 1000;
 }
 
 void WindowFrontEnd::handle_events(pc::Machine& machine)
@@ -314,6 +338,7 @@ void WindowFrontEnd::idle(pc::Machine& machine)
     if (!machine.input_pending() && SDL_WaitEventTimeout(&event, IDLE_WAIT_MS))
         handle_event(machine, event);
     handle_events(machine);
+    catch_up_with_the_clock(machine);
 }
 
 uint32_t WindowFrontEnd::time_of_day(pc::Machine& machine)
@@ -322,6 +347,7 @@ uint32_t WindowFrontEnd::time_of_day(pc::Machine& machine)
         handle_events(machine);
         present(machine, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        catch_up_with_the_clock(machine);
     }
     return static_cast<uint32_t>(std::time(nullptr));
 }

@@ -1,6 +1,9 @@
 // The person at the emulated PC, through an SDL2 window: the mode's picture scaled to fit (by a
 // whole factor where it can be), the mouse cursor, clicks and keys, the speaker as a square
-// wave; the window's time is real time.
+// wave. The window's time is real time: the machine's bus time held to the host's clock (ahead
+// of it the machine waits; whenever the program waits for input it catches up with it), so a
+// second lasts a second, yet a busy host cannot make the program miss a retrace or a timer
+// count that the old machine would not have missed.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -35,7 +38,8 @@ private:
     std::string title_;
     double scale_ = 1;
     int width_ = 0, height_ = 0;   // the mode's picture
-    std::chrono::steady_clock::time_point started_{};
+    std::chrono::steady_clock::time_point started_{};   // the host's clock when the window opened
+    uint64_t bus_at_start_ns_ = 0;                       // the machine's then
     size_t tones_played_ = 0;
     uint64_t shown_changes_ = ~uint64_t(0);
     int shown_cursor_x_ = -1, shown_cursor_y_ = -1;
@@ -48,6 +52,8 @@ private:
     void handle_events(pc::Machine& machine);
     void handle_event(pc::Machine& machine, const SDL_Event& event);
     void present(pc::Machine& machine, bool force);
+    uint64_t real_elapsed_ns() const;
+    void catch_up_with_the_clock(pc::Machine& machine);
     void open_audio();
     void play_tones(pc::Machine& machine);
     [[noreturn]] void fail(const char* what);

@@ -105,7 +105,12 @@ void Dos::handle(CpuRegisters& regs)
     open_devices();
     uint16_t error = 0;
     regs.flags &= uint16_t(~CPU_CARRY_FLAG);
-    if (fail_call != 0 && calls + 1 == fail_call && high(regs.ax) != DOS_EXIT) {
+    // Only the functions that report errors (39h and up, with the carry flag) can fail; the
+    // console, keyboard, clock and version functions before them have no error to give.
+    const uint8_t FIRST_WITH_ERRORS = 0x39, GET_RETURN_CODE = 0x4D;
+    uint8_t function = high(regs.ax);
+    bool can_fail = function >= FIRST_WITH_ERRORS && function != DOS_EXIT && function != GET_RETURN_CODE;
+    if (fail_call != 0 && calls + 1 == fail_call && can_fail) {
         regs.ax = fail_error;
         regs.flags |= CPU_CARRY_FLAG;
         finish();

@@ -41,7 +41,8 @@ public:
     uint64_t calls = 0;
     uint64_t power_cut_after = 0;
     // With `fail_call` not 0, that call (counted as `calls` counts them, from 1) fails with DOS
-    // error `fail_error` and does nothing else, as a disk or a network drive may fail one.
+    // error `fail_error` and does nothing else, as a disk or a network drive may fail one; a
+    // call without an error return (the console's, the keyboard's, the clock's) is served.
     uint64_t fail_call = 0;
     uint16_t fail_error = 0;
     // Bytes drive C: still takes; a write beyond them is short, as on a full disk.

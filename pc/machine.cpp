@@ -102,6 +102,8 @@ void Machine::port_out(uint16_t port, uint8_t value)
             vga.port_out(port, value);
         break;
     }
+    if (port_written)
+        port_written(port, value);
 }
 
 uint8_t Machine::read_linear(uint32_t address)

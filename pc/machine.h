@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,9 @@ public:
 
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
+    // Told of every OUT after the device took it, when set: for a tool that stops at a moment
+    // of the program (the benchmark, when the measuring begins).
+    std::function<void(uint16_t port, uint8_t value)> port_written;
     void interrupt(uint8_t number, CpuRegisters& regs);
     // Whether a service answers this interrupt (others return at once, doing nothing).
     bool serves(uint8_t number) const;

@@ -121,11 +121,14 @@ TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
     ASSERT_EQ(made.exit_code, 0) << made.err;
 
     RunResult names = run_command({"/bin/sh", "-c", "unzip -Z1 " + zip + " | sort"});
-    EXPECT_EQ(names.out, "APPINFO/\nAPPINFO/VRATESET.LSM\nBIN/\nBIN/VRATESET.COM\nDOC/\nDOC/VRATESET/\n"
-                         "DOC/VRATESET/LICENSE.TXT\nDOC/VRATESET/VRATESET.TXT\n");
-    RunResult program = run_command({"/usr/bin/unzip", "-p", zip, "BIN/VRATESET.COM"});
-    EXPECT_TRUE(program.out == read_text_file(build + "/VRATESET.COM")) << "the built VRATESET.COM";
-    for (const char* text : {"APPINFO/VRATESET.LSM", "DOC/VRATESET/VRATESET.TXT", "DOC/VRATESET/LICENSE.TXT"}) {
+    EXPECT_EQ(names.out, "APPINFO/\nAPPINFO/VRATESET.LSM\nBIN/\nBIN/VRATESET.COM\nBIN/VRATETST.COM\nDOC/\n"
+                         "DOC/VRATESET/\nDOC/VRATESET/LICENSE.TXT\nDOC/VRATESET/VRATESET.TXT\nDOC/VRATESET/VRATETST.TXT\n");
+    for (const char* program : {"VRATESET.COM", "VRATETST.COM"}) {
+        RunResult bytes = run_command({"/usr/bin/unzip", "-p", zip, std::string("BIN/") + program});
+        EXPECT_TRUE(bytes.out == read_text_file(build + "/" + program)) << "the built " << program;
+    }
+    for (const char* text : {"APPINFO/VRATESET.LSM", "DOC/VRATESET/VRATESET.TXT", "DOC/VRATESET/VRATETST.TXT",
+                             "DOC/VRATESET/LICENSE.TXT"}) {
         std::string bytes = run_command({"/usr/bin/unzip", "-p", zip, text}).out;
         ASSERT_FALSE(bytes.empty()) << text;
         size_t lone = 0;
@@ -146,32 +149,37 @@ TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
     EXPECT_NE(lsm.find("Version:        2.21\r\n"), std::string::npos) << lsm;
     EXPECT_NE(lsm.find("Copying-policy: MIT licence"), std::string::npos) << lsm;
     EXPECT_EQ(run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/VRATESET.TXT"}).out.rfind("VRATESET 2.21 - ", 0), 0u);
+    EXPECT_EQ(run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/VRATETST.TXT"}).out.rfind("VRATETST 2.21 - ", 0), 0u);
+    EXPECT_EQ(run_command({VRATETST_BINARY, "--version"}).out, "vratetst 2.21\n");
     std::string licence = run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/LICENSE.TXT"}).out;
     EXPECT_NE(licence.find("Copyright (c) 2026 the VRATESET developers\r\n"), std::string::npos);
     remove_tree(folder);
 }
 
-// The DOS program on the processors before the 386, which the cards of family 0 chips also
-// went into: it finds out with 8086 instructions only, says so and ends with exit code 3,
+// The DOS programs on the processors before the 386, which the cards of family 0 chips also
+// went into: each finds out with 8086 instructions only, says so and ends with exit code 3,
 // touching no chip register and no file.
 TEST(Com, BeforeA386TheProgramSaysSoAndTouchesNothing)
 {
-    for (const char* cpu : {"8086", "286"}) {
-        for (std::vector<std::string> args : {std::vector<std::string>{"800", "3"}, {}, {"/?"}}) {
-            TempMachine m;
-            std::string chip = m.chip_file(), autoexec = m.autoexec();
-            args.insert(args.begin(), {"--com", std::string("--cpu=") + cpu});
-            RunResult r = m.run(args, {}, -1, QUICK);
-            EXPECT_EQ(r.exit_code, 3) << cpu << ": " << r.err;
-            EXPECT_EQ(r.out, "This program requires an 80386 or later processor.\n") << cpu;
-            EXPECT_EQ(r.err, "") << cpu << ": it ran no instruction the processor lacks";
-            EXPECT_EQ(m.chip_file(), chip) << cpu;
-            EXPECT_EQ(m.autoexec(), autoexec) << cpu;
-            EXPECT_EQ(m.drive_files(), std::vector<std::string>{"AUTOEXEC.BAT"}) << cpu;
+    for (const std::string& com : {std::string("--com"), std::string("--com=" VRATETST_COM)}) {
+        for (const char* cpu : {"8086", "286"}) {
+            for (std::vector<std::string> args : {std::vector<std::string>{"800", "3"}, {}, {"/?"}}) {
+                TempMachine m;
+                std::string chip = m.chip_file(), autoexec = m.autoexec();
+                args.insert(args.begin(), {com, std::string("--cpu=") + cpu, "--events=key y"});
+                RunResult r = m.run(args, {}, -1, QUICK);
+                SCOPED_TRACE(com + " " + cpu);
+                EXPECT_EQ(r.exit_code, 3) << r.err;
+                EXPECT_EQ(r.out, "This program requires an 80386 or later processor.\n");
+                EXPECT_EQ(r.err, "") << "it ran no instruction the processor lacks";
+                EXPECT_EQ(m.chip_file(), chip);
+                EXPECT_EQ(m.autoexec(), autoexec);
+                EXPECT_EQ(m.drive_files(), std::vector<std::string>{"AUTOEXEC.BAT"});
+            }
         }
+        TempMachine m;
+        EXPECT_EQ(m.run({com, "--cpu=386", "--events=key y", "800", "3"}, {}, -1, QUICK).exit_code, 2) << com;
     }
-    TempMachine m;
-    EXPECT_EQ(m.run({"--com", "--cpu=386", "800", "3"}, {}, -1, QUICK).exit_code, 2);
 }
 
 // On the emulated 8086 and 286, an instruction the processor lacks ends the run, named.
@@ -207,17 +215,19 @@ TEST(Com, AnInstructionTheProcessorLacksIsARunaway)
     unlink(file.c_str());
 }
 
-// DOS 1 has no exit code and no files by handle: the program says what it needs and ends the
-// old way (INT 20h), both programs alike.
+// DOS 1 has no exit code and no files by handle: the programs say what they need and end the
+// old way (INT 20h), native and .COM alike.
 TEST(Com, OnDosOneTheProgramSaysItNeedsDosTwo)
 {
-    for (bool com : {false, true}) {
+    for (const std::vector<std::string>& program :
+         {std::vector<std::string>{VRATESET_BINARY}, {VRATESET_BINARY, "--com"}, {VRATETST_BINARY},
+          {VRATESET_BINARY, "--com=" VRATETST_COM}}) {
         TempMachine m;
         std::string chip = m.chip_file(), autoexec = m.autoexec();
-        std::vector<std::string> args = {"--dos=1.25", "800", "3"};
-        if (com)
-            args.insert(args.begin(), "--com");
-        RunResult r = m.run(args, {}, -1, QUICK);
+        std::vector<std::string> command = program;
+        command.insert(command.end(), {m.option(), "--dos=1.25", "--events=key y", "800", "3"});
+        RunResult r = run_command(command, {}, -1, QUICK);
+        SCOPED_TRACE(command[1]);
         EXPECT_EQ(r.exit_code, 0) << "DOS 1 keeps no exit code";
         EXPECT_EQ(r.out, "This program requires DOS 2.0 or later.\n");
         EXPECT_EQ(m.chip_file(), chip);

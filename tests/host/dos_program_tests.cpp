@@ -1,4 +1,4 @@
-// VRATESET.COM as built: every instruction of its code is one a 386 has.
+// VRATESET.COM and VRATETST.COM as built: every instruction of their code is one a 386 has.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,18 +79,20 @@ bool not_on_a_386(const std::string& mnemonic, const std::string& operands)
 
 }  // namespace
 
-TEST(DosProgram, EveryInstructionIsA386Instruction)
+class DosProgram : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DosProgram, EveryInstructionIsA386Instruction)
 {
-    const std::string build = build_folder();
-    CodeRange code = code_of(build + "/dos/VRATESET.map");
+    const std::string build = build_folder(), name = GetParam();
+    CodeRange code = code_of(build + "/dos/" + name + ".map");
     ASSERT_GT(code.end, code.start) << "no code range in the linker map";
-    ASSERT_GE(code.functions.size(), 50u);
+    ASSERT_GE(code.functions.size(), 40u);
     // The .COM's first byte is at 0100h: file offset = address - 100h.
     char range[96];
     std::snprintf(range, sizeof range, "--start-address=0x%x --stop-address=0x%x --adjust-vma=0x100",
                   code.start - 0x100, code.end - 0x100);
-    RunResult dump = run_command({"/bin/sh", "-c", "objdump -D -b binary -m i8086 " + std::string(range) + " " + build +
-                                                       "/VRATESET.COM"});
+    RunResult dump = run_command({"/bin/sh", "-c", "objdump -D -b binary -m i8086 " + std::string(range) + " " + build + "/" +
+                                                       name + ".COM"});
     ASSERT_EQ(dump.exit_code, 0) << dump.err;
     std::istringstream lines(dump.out);
     std::string line;
@@ -107,5 +109,8 @@ TEST(DosProgram, EveryInstructionIsA386Instruction)
         EXPECT_NE(std::string(m[2]), "(bad)") << "no instruction at all at " << std::hex << address << " in "
                                               << function_at(code, address);
     }
-    EXPECT_GT(instructions, 3000u) << "the whole code was disassembled";
+    EXPECT_GT(instructions, 2000u) << "the whole code was disassembled";
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, DosProgram, ::testing::Values("VRATESET", "VRATETST"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

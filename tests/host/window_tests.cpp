@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/support/files.h"
@@ -81,10 +82,11 @@ public:
             pid_ = -1;
         }
     }
-    // The program's window, once it shows.
-    std::string window() const
+    // The program's window (a window whose title has `title` in it), once it shows.
+    std::string window(const std::string& title = "VRATESET") const
     {
-        std::string id = command_output(x + "timeout 30 xdotool search --sync --onlyvisible --name VRATESET | head -1");
+        std::string id =
+            command_output(x + "timeout 30 xdotool search --sync --onlyvisible --name '" + title + "' | head -1");
         return id.substr(0, id.find('\n'));
     }
     // A dump of the whole screen.
@@ -289,4 +291,26 @@ TEST(Window, WithoutASoundDeviceTheSpeakerIsSilentAndSaysSoOnce)
     size_t first = r.err.find(silent);
     EXPECT_NE(first, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(silent, first + silent.size()), std::string::npos) << "said once: " << r.err;
+}
+
+// VRATETST in a window: the mode's size and refresh in the title, the retrace and the timer in
+// real time, so the rate measured is the one the title gives (within what a busy host's
+// scheduling may cost a poll); a key ends it.
+TEST(Window, VratetstMeasuresTheRefreshInRealTime)
+{
+    if (!have("Xvfb") || !have("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    VirtualDisplay screen;
+    ASSERT_FALSE(screen.name.empty()) << "Xvfb did not start";
+    TempMachine m;
+    StartedRun run({VRATETST_BINARY, m.option(), "800"}, window_environment(screen));
+    std::string window = screen.window("VRATETST: 800x600");
+    ASSERT_FALSE(window.empty()) << run.err_so_far();
+    EXPECT_EQ(command_output(screen.x + "xdotool getwindowname " + window), "VRATETST: 800x600, 256 colours, 72.0 Hz\n");
+    std::this_thread::sleep_for(std::chrono::seconds(2));   // 30 frames measured
+    std::system((screen.x + "xdotool windowfocus --sync " + window + " key x >/dev/null 2>&1").c_str());
+    RunResult r = run.finish(20);   // a key ends it, else 10 seconds
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.out.rfind("800x600: ", 0), 0u) << r.out;
+    EXPECT_NEAR(std::atof(r.out.c_str() + 9), 72.0, 1.5) << r.out;
 }

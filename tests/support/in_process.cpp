@@ -43,11 +43,14 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
         report = results[1];
         host::Launch launch;
         launch.program.entry = vrateset_main;
-        if (program == Program::COM) {
-            launch.program.com_file = VRATESET_BUILD_DIR "/VRATESET.COM";
+        if (program != Program::NATIVE) {
+            launch.program.com_file = program == Program::COM ? VRATESET_BUILD_DIR "/VRATESET.COM"
+                                                              : VRATESET_BUILD_DIR "/VRATETST.COM";
             launch.program.cpu_module = VRATESET_BUILD_DIR "/vrateset-com.so";
         }
-        launch.program_path = program == Program::COM ? "C:\\VRATESET.COM" : "C:\\VRATESET.EXE";
+        launch.program_path = program == Program::NATIVE ? "C:\\VRATESET.EXE"
+                              : program == Program::COM  ? "C:\\VRATESET.COM"
+                                                         : "C:\\VRATETST.COM";
         launch.tail = host::command_tail(args);
         launch.front_end = &front_end;
         launch.console = [](uint16_t, const char* text, size_t length) { out.append(text, length); };

@@ -16,15 +16,16 @@ struct InProcessRun {
     uint64_t dos_calls = 0;         // DOS calls it made, its end included
 };
 
-enum class Program { NATIVE, COM };   // the native code, or VRATESET.COM on the emulated CPU
+// VRATESET's native code, or VRATESET.COM or VRATETST.COM on the emulated CPU.
+enum class Program { NATIVE, COM, VRATETST_COM };
 
 inline void PrintTo(Program program, std::ostream* os)
 {
-    *os << (program == Program::NATIVE ? "native" : "VRATESET.COM");
+    *os << (program == Program::NATIVE ? "native" : program == Program::COM ? "VRATESET.COM" : "VRATETST.COM");
 }
 
 // `setup` installs the chip, drive C: and settings on a fresh machine; `events` is an event
-// script for the selection screen.
+// script for the selection screen (or VRATETST's question).
 InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, const std::vector<std::string>& args,
                             const std::string& events = "", Program program = Program::NATIVE);
 

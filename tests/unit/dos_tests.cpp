@@ -372,4 +372,10 @@ TEST_F(DosTest, TheChosenCallFailsWithTheChosenErrorAndDoesNothing)
     close(h.ax);
     EXPECT_EQ(read_text_file(root + "/ONE.TXT"), "kept");
     EXPECT_EQ(machine.dos.calls, 4u) << "the failed call counts as a call";
+
+    // A call with no error to give is served: the keyboard status says no key, as it would.
+    machine.dos.fail_call = 5;
+    Result status = call(DOS_INPUT_STATUS << 8);
+    EXPECT_FALSE(status.carry);
+    EXPECT_EQ(status.ax & 0xFF, 0x00);
 }

@@ -1,5 +1,6 @@
 // The whole program, native and as VRATESET.COM on the emulated CPU, on machines set up with
-// what no command line reaches: little free memory, a power cut after any DOS call.
+// what no command line reaches: little free memory, a power cut after any DOS call. VRATETST.COM
+// keeps a tried rate with the same code, and is held to the same.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -26,6 +27,12 @@ class WholeProgram : public ::testing::TestWithParam<Program> {
 protected:
     std::string drive = temporary_drive();
     void TearDown() override { remove_tree(drive); }
+};
+
+// The programs that write AUTOEXEC.BAT: VRATESET RES RATE, and VRATETST RES RATE answered with Y.
+class StartUpFileWriter : public WholeProgram {
+protected:
+    std::string keep_it() const { return GetParam() == Program::VRATETST_COM ? "key y" : ""; }
 };
 
 // Free memory from a little up to plenty, in steps: the program does not start (the .COM:
@@ -80,7 +87,7 @@ TEST_P(WholeProgram, WithoutMemoryForTheDialogItEndsAtOnceAndWritesNothing)
 
 // The power goes after the program's k-th DOS call, for every k: the next run on that drive
 // finds AUTOEXEC.BAT old or new, and leaves no temporary file.
-TEST_P(WholeProgram, APowerCutAfterAnyDosCallLeavesTheOldOrTheNewStartUpFile)
+TEST_P(StartUpFileWriter, APowerCutAfterAnyDosCallLeavesTheOldOrTheNewStartUpFile)
 {
     const std::string before = "@ECHO OFF\r\n" + std::string(2000, 'x') + "\r\nC:\\UTIL\\VRATESET 1234\r\nECHO end\r\n";
     const std::string after = "@ECHO OFF\r\n" + std::string(2000, 'x') + "\r\nC:\\UTIL\\VRATESET 81a7\r\nECHO end\r\n";
@@ -95,7 +102,7 @@ TEST_P(WholeProgram, APowerCutAfterAnyDosCallLeavesTheOldOrTheNewStartUpFile)
                 machine_with("family1", drive)(m);
                 m.dos.power_cut_after = k;
             },
-            {"800", "3"}, "", GetParam());
+            {"800", "3"}, keep_it(), GetParam());
         if (cut.exit_code == 2)
             break;   // every call of the run has been cut after once
         ASSERT_EQ(cut.exit_code, -1) << "cut after call " << k;
@@ -113,7 +120,7 @@ TEST_P(WholeProgram, APowerCutAfterAnyDosCallLeavesTheOldOrTheNewStartUpFile)
 // The program's k-th DOS call fails with an error (a disk error), for every k: the rate is set
 // either way, and AUTOEXEC.BAT is the new file, or the old one with the message that it could
 // not be updated. Only a failed delete may leave a temporary file, which the next run takes.
-TEST_P(WholeProgram, ADosCallThatFailsNeverLosesTheStartUpFile)
+TEST_P(StartUpFileWriter, ADosCallThatFailsNeverLosesTheStartUpFile)
 {
     const std::string before = "@ECHO OFF\r\n" + std::string(1500, 'x') + "\r\nC:\\UTIL\\VRATESET 1234\r\nECHO end\r\n";
     const std::string after = "@ECHO OFF\r\n" + std::string(1500, 'x') + "\r\nC:\\UTIL\\VRATESET 81a7\r\nECHO end\r\n";
@@ -130,7 +137,7 @@ TEST_P(WholeProgram, ADosCallThatFailsNeverLosesTheStartUpFile)
                 m.dos.fail_call = k;
                 m.dos.fail_error = DOS_ERROR_ACCESS_DENIED;
             },
-            {"800", "3"}, "", GetParam());
+            {"800", "3"}, keep_it(), GetParam());
         ASSERT_EQ(run.exit_code, 2) << "call " << k;
         EXPECT_EQ(run.registers[0x41] << 8 | run.registers[0x52], 0x81a7) << "call " << k;
         std::string now = path_exists(autoexec) ? read_text_file(autoexec) : "<none>";
@@ -148,5 +155,38 @@ TEST_P(WholeProgram, ADosCallThatFailsNeverLosesTheStartUpFile)
     EXPECT_GE(reported, 8) << "opens, reads, creates, writes, commit, closes and renames each failed once";
 }
 
+// VRATETST.COM with little memory: not loaded, then "Not enough memory" (exit code 8), then
+// it runs; never anything in between. Its output goes through DOS with CR LF.
+TEST(WholeVratetst, MemoryAndOutput)
+{
+    std::string drive = temporary_drive();
+    int last = -2;
+    for (uint32_t free = 0; free <= 72 * 1024; free += 4096) {
+        InProcessRun run = run_in_process(
+            [&](pc::Machine& m) {
+                machine_with("family1", drive)(m);
+                m.free_memory = free;
+            },
+            {"800"}, "key x", Program::VRATETST_COM);
+        int now = run.exit_code == -1 ? -1 : run.exit_code == 8 ? 8 : 0;
+        if (run.exit_code == 8) {
+            EXPECT_EQ(run.out, "Not enough memory\r\n") << free;
+        } else if (run.exit_code != -1) {
+            EXPECT_EQ(run.out, "800x600: 72.0 Hz measured.\r\n") << free;
+        }
+        EXPECT_TRUE(now == last || (last == -2) || (last == -1 && now == 8) || (last == 8 && now == 0) ||
+                    (last == -1 && now == 0))
+            << "from " << last << " to " << now << " at " << free;
+        last = now;
+    }
+    EXPECT_EQ(last, 0);
+    remove_tree(drive);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WholeProgram, ::testing::Values(Program::NATIVE, Program::COM),
                          [](const auto& info) { return info.param == Program::NATIVE ? "native" : "com"; });
+INSTANTIATE_TEST_SUITE_P(EveryWriter, StartUpFileWriter,
+                         ::testing::Values(Program::NATIVE, Program::COM, Program::VRATETST_COM),
+                         [](const auto& info) {
+                             return info.param == Program::NATIVE ? "native" : info.param == Program::COM ? "com" : "vratetst_com";
+                         });
