@@ -46,10 +46,12 @@ bool parse_action(const std::string& text, Action& action, std::string& error)
             action.key = KEY_ENTER;
         else if (name == "space")
             action.key = ' ';
+        else if (name == "ctrl-c")
+            action.key = 0x03;
         else if (name.size() == 1)
             action.key = static_cast<unsigned char>(name[0]);
         else {
-            error = quote(text) + ": expected key esc, key enter, key space or key with one character";
+            error = quote(text) + ": expected key esc, key enter, key space, key ctrl-c or key with one character";
             return false;
         }
         return true;

@@ -101,7 +101,7 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, Progr
             program = named;
     }
     if (options.boot && program != &VRATESET_PROGRAM)
-        host::fail(std::string("--boot runs the VRATESET lines of AUTOEXEC.BAT: use vrateset --boot, not ") +
+        host::fail(std::string("--boot runs the VRATESET lines of AUTOEXEC.BAT with VRATESET, not with ") +
                    program->name);
     std::string dir = options.machine_dir.empty() ? host::default_machine_dir() : options.machine_dir;
     if (dir.empty())
@@ -128,7 +128,7 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, Progr
         // line: the boot goes on. One whose waits end by themselves just runs.
         bool no_display = !options.headless && !options.boot && program->waits_for_a_person;
         auto headless = std::make_unique<host::HeadlessFrontEnd>(std::move(actions), no_display);
-        headless->end_with_script = program->waits_for_a_person || options.events.has_value();
+        headless->end_with_script = program->waits_for_a_person;   // else its waits time out
         front_end = std::move(headless);
     } else {
         front_end = std::make_unique<host::WindowLoader>(program->name);

@@ -123,6 +123,9 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
 
 std::string host_help_text(const std::string& forms)
 {
+    static const char BOOT_HELP[] =
+        "  --boot         power-cycle the machine and run the lines of C:\\AUTOEXEC.BAT that call\n"
+        "                 VRATESET, as DOS does at boot\n";
     std::string command = forms.substr(2, forms.find(' ', 2) - 2);   // "vrateset", "vratetst"
     std::string name = command;
     for (char& c : name)
@@ -140,14 +143,14 @@ std::string host_help_text(const std::string& forms)
         "                 else ~/.local/state/vrateset)\n"
         "  --chip=SPEC    install a chip afresh: a preset name, or register values in hex such as\n"
         "                 30=e1,2e=11,2f=40,52=27,41=85 (registers not named are 0)\n"
-        "  --boot         power-cycle the machine and run the lines of C:\\AUTOEXEC.BAT that call\n"
-        "                 VRATESET, as DOS does at boot\n"
+        + std::string(command == "vrateset" ? BOOT_HELP : "") +
         "  --headless     no window, even where a display is available\n"
         "  --events=SCRIPT  headless, with input from a script of actions separated by ';':\n"
-        "                 click X Y | key esc | key C (one character) | shot FILE.png |\n"
+        "                 click X Y | key esc | key ctrl-c | key C (one character) | shot FILE.png |\n"
         "                 wait SECONDS (the machine's time passes without input)\n"
         "                 each is delivered when the program next waits for input; exit code 125\n"
-        "                 when the script runs out while it still waits (nothing written)\n"
+        "                 when the script runs out while VRATESET still waits (nothing written);\n"
+        "                 VRATETST's waits time out as with nobody there\n"
         "  --no-mouse     start the machine without a mouse driver\n"
         "  --com[=FILE]   run the DOS program, " + name + ".COM (default: the one beside " + command + "),\n"
         "                 on an emulated 386 instead of the native code; exit code 70 when it\n"

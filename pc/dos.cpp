@@ -125,14 +125,20 @@ void Dos::handle(CpuRegisters& regs)
     }
     switch (high(regs.ax)) {
     case DOS_PRINT_STRING:
+        if (break_if_ctrl_c())
+            return;
         print_string(regs);
         break;
-    case DOS_DIRECT_INPUT:
+    case DOS_DIRECT_INPUT:   // no Ctrl-C check: the character is the program's
         regs.ax = uint16_t((regs.ax & 0xFF00) | machine_.read_key());
         break;
-    case DOS_INPUT_STATUS:
-        regs.ax = uint16_t((regs.ax & 0xFF00) | (machine_.key_waiting() ? 0xFF : 0x00));
+    case DOS_INPUT_STATUS: {
+        bool waiting = machine_.key_waiting();
+        if (waiting && break_if_ctrl_c())
+            return;
+        regs.ax = uint16_t((regs.ax & 0xFF00) | (waiting ? 0xFF : 0x00));
         break;
+    }
     case DOS_GET_DATE:
         date_and_time(regs, true);
         break;
@@ -193,6 +199,22 @@ void Dos::handle(CpuRegisters& regs)
         regs.flags |= CPU_CARRY_FLAG;
     }
     finish();
+}
+
+// MS-DOS's console functions (01h, 02h, 08h to 0Bh; not 06h and 07h) look for a Ctrl-C that
+// waits at the keyboard. One found is taken, DOS echoes "^C" and calls INT 23h; its handler,
+// the one DOS sets up for a program that installs none (as ours do not), ends the program
+// (return code 0). Handle I/O on CON checks too, and every call does with BREAK ON: not modelled.
+bool Dos::break_if_ctrl_c()
+{
+    const int CTRL_C = 0x03;
+    if (machine_.keyboard.peek() != CTRL_C)
+        return false;
+    machine_.keyboard.read();
+    if (console)
+        console(DOS_STDOUT, "^C\r\n", 4);
+    end_program(0);
+    return true;
 }
 
 void Dos::end_program(uint8_t code)

@@ -84,6 +84,7 @@ private:
     uint16_t remove(const std::string& path);
     uint16_t rename(const std::string& from, const std::string& to);
     void print_string(CpuRegisters& regs);
+    bool break_if_ctrl_c();   // a Ctrl-C waiting at the keyboard ends the program
     uint16_t read(CpuRegisters& regs);
     uint16_t write(CpuRegisters& regs);
     uint16_t seek(CpuRegisters& regs);

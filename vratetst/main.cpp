@@ -32,9 +32,10 @@ PROGRAM_STATE bool Trying;                // a rate was given: it goes back unle
     }
     if (test_mode) {
         TimerStop();
+        ForgetKeys();
         CpuRegisters r = {};
         r.ax = VIDEO_MODE_TEXT;   // set mode 3: 80x25 colour text
-        VideoCall(r);
+        Interrupt(INT_VIDEO, r);
     }
     con_puts(message);
     platform_exit(code);
@@ -65,7 +66,7 @@ char* PutDecimal(char* out, uint16_t value, bool tenths)
 int main(int argc, char** argv)
 {
     RecoverAutoexec();   // an update of AUTOEXEC.BAT that was cut short, as VRATESET tidies it
-    str_copy(pname, "VRATETST", NAME_SIZE);   // the name its messages give
+    Append(pname, "VRATETST");   // the name its messages give
     unlock_chip();
     ChipID = CheckID();
     if (ChipID == -1)
@@ -93,8 +94,7 @@ int main(int argc, char** argv)
     Trying = argc == 3;
     bool interlaced = GetR(uint16_t((R525b >> RefreshFields[column].shift) & 7), column) == 5;
 
-    const char* problem = 0;
-    if (!ChooseMode(column, &problem))
+    if (const char* problem = ChooseMode(column))
         End(problem, 3, false);   // nothing on the screen changed: text mode as it was
     SetTestMode();
     FindFont();
@@ -108,20 +108,22 @@ int main(int argc, char** argv)
     TimerStart();
     uint16_t tenths = MeasureRefresh();
     if (tenths == 0)
-        End("No vertical retrace: nothing to measure.\n", 3, true);
+        End("No vertical retrace to measure.\n", 3, true);
     char* measured = Append(end, ": ");
     end = Append(PutDecimal(measured, tenths, true), " Hz measured");
+    if (interlaced)
+        end = Append(end, ", interlaced");
     DrawLine(1, measured, TEXT_YELLOW);
     if (Trying)
         DrawLine(2, "Y keeps this rate. Any other key, or 15 seconds, goes back.", TEXT_WHITE);
     int key = WaitForKey(Trying ? TRY_SECONDS : SHOW_SECONDS);
     if (!Trying) {
-        Append(end, interlaced ? ", interlaced.\n" : ".\n");
+        Append(end, ".\n");
         End(line, 0, true);
     }
     if ((key | 0x20) == 'y') {
         TimerStop();
-        str_copy(pname, "VRATESET", NAME_SIZE);   // VRATESET's line: VRATESET runs at boot
+        Append(pname, "VRATESET");   // VRATESET's line: VRATESET runs at boot
         ReadWriteAutoexec();
         leave(STATUS_RATE_SET);
     }

@@ -1,8 +1,8 @@
 // Measuring the vertical refresh: the starts of the vertical retrace (input status 3DAh, bit
 // 3) counted over 30 frames, timed with timer channel 0 (1,193,182 ticks a second).
 #include "pc_facts/ports.h"
+#include "pc_facts/services.h"
 #include "platform/binding.h"
-#include "platform/system.h"
 #include "vratetst/vratetst.h"
 
 namespace {
@@ -11,7 +11,8 @@ const uint32_t TICKS_A_SECOND = PIT_CLOCK_HZ;
 const uint16_t FRAMES = 30;
 // A retrace comes at least this often at any rate a monitor takes (a quarter second: 4 Hz).
 const uint32_t MOST_TICKS_WITHOUT_RETRACE = TICKS_A_SECOND / 4;
-// And the timer counts: polls enough for several seconds on any PC, if it should not.
+// And the timer counts: polls enough for several seconds on any PC (measuring, or waiting for
+// a key), if it should not.
 const uint32_t MOST_POLLS = 20000000;
 
 PROGRAM_STATE uint16_t LastCount;   // the timer's count at the last reading
@@ -32,6 +33,22 @@ void Tick()
 bool InRetrace()
 {
     return (port_in(INPUT_STATUS) & STATUS_VERTICAL_RETRACE) != 0;
+}
+
+// The keyboard BIOS (INT 16h).
+bool KeyWaiting()
+{
+    CpuRegisters r = {};
+    r.ax = uint16_t(KEYBOARD_STATUS << 8);
+    Interrupt(INT_KEYBOARD, r);
+    return (r.flags & CPU_ZERO_FLAG) == 0;
+}
+
+uint8_t ReadKey()
+{
+    CpuRegisters r = {};   // AH 0: read; an extended key comes whole, character 0
+    Interrupt(INT_KEYBOARD, r);
+    return uint8_t(r.ax);
 }
 
 }  // namespace
@@ -81,10 +98,16 @@ uint16_t MeasureRefresh()
 int WaitForKey(uint16_t seconds)
 {
     uint32_t until = Ticks + uint32_t(seconds) * TICKS_A_SECOND;
-    while (Ticks < until) {
-        if (kb_hit())
-            return kb_getch();
+    for (uint32_t polls = 0; Ticks < until && polls < MOST_POLLS; ++polls) {
+        if (KeyWaiting())
+            return ReadKey();
         Tick();
     }
     return 0;
+}
+
+void ForgetKeys()
+{
+    while (KeyWaiting())
+        ReadKey();
 }

@@ -17,7 +17,7 @@ void FindFont()
     CpuRegisters r = {};
     r.ax = uint16_t(VIDEO_CHARACTER_GENERATOR << 8 | VIDEO_FONT_INFORMATION);
     r.bx = uint16_t(VIDEO_FONT_8X16 << 8);
-    VideoCall(r);
+    Interrupt(INT_VIDEO, r);
     FontSegment = r.es;
     FontOffset = r.bp;
 }

@@ -41,7 +41,7 @@ bool Vbe(uint8_t function, CpuRegisters& r, uint8_t* block)
     FarPtr at = far_pointer(block, 256);
     r.es = at.segment;
     r.di = at.offset;
-    VideoCall(r);
+    Interrupt(INT_VIDEO, r);
     far_copy_back(block, 256, at);
     return r.ax == VBE_DONE;
 }
@@ -51,7 +51,7 @@ void SetBank(uint16_t bank)
     CpuRegisters r = {};
     r.ax = uint16_t(VIDEO_VBE << 8 | VBE_WINDOW);
     r.dx = bank;   // BX 0: set window A
-    VideoCall(r);
+    Interrupt(INT_VIDEO, r);
     Bank = bank;
     if (Bits == PLANAR) {   // a BIOS may bank through the graphics controller: its index again
         port_out(GC_INDEX, GC_BIT_MASK);
@@ -61,13 +61,13 @@ void SetBank(uint16_t bank)
 
 }  // namespace
 
-void VideoCall(CpuRegisters& r)
+void Interrupt(uint8_t number, CpuRegisters& r)
 {
     r.flags = cpu_flags();
-    cpu_interrupt(INT_VIDEO, &r);
+    cpu_interrupt(number, &r);
 }
 
-bool ChooseMode(uint16_t column, const char** problem)
+const char* ChooseMode(uint16_t column)
 {
     ModeWidth = int16_t(RefreshFields[column].resolution);
     ModeHeight = HEIGHTS[column];
@@ -75,7 +75,9 @@ bool ChooseMode(uint16_t column, const char** problem)
     CpuRegisters r = {};
     bool vbe = Vbe(VBE_CONTROLLER_INFO, r, block) &&
                uint32_t(Word(block, 0) | uint32_t(Word(block, 2)) << 16) == VBE_SIGNATURE;
-    for (uint16_t pass = 0; vbe && pass < 2; ++pass) {
+    if (!vbe)
+        return "No VESA BIOS (VBE) answers: no resolution can be set.\n";
+    for (uint16_t pass = 0; pass < 2; ++pass) {
         uint16_t mode = uint16_t(FIRST_MODE_256 + 2 * column - pass);
         r = CpuRegisters{};
         r.cx = mode;
@@ -89,18 +91,16 @@ bool ChooseMode(uint16_t column, const char** problem)
         WindowShift = 16;
         while (granularity != 0 && (1u << (WindowShift - 10)) > granularity)
             --WindowShift;
-        return true;
+        return 0;
     }
-    if (column == 0) {   // the VGA's own 640x480 in 16 colours
+    if (column == 0) {   // the VGA's own 640x480 in 16 colours: VBE has none
         Mode = VIDEO_MODE_VGA16;
         Bits = PLANAR;
         BytesPerLine = BYTES_PER_LINE;
         WindowShift = 16;
-        return true;
+        return 0;
     }
-    *problem = vbe ? "The card has no mode for that resolution.\n"
-                   : "No VESA BIOS (VBE) answers: that resolution cannot be set.\n";
-    return false;
+    return "The card has no mode for that resolution.\n";
 }
 
 void SetTestMode()
@@ -108,7 +108,7 @@ void SetTestMode()
     CpuRegisters r = {};
     if (Mode < 0x100) {
         r.ax = uint16_t(VIDEO_SET_MODE << 8 | Mode);
-        VideoCall(r);
+        Interrupt(INT_VIDEO, r);
     } else {
         uint8_t block[256] = {};
         r.bx = Mode;

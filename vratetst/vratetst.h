@@ -9,13 +9,13 @@
 
 // --- the test mode (video.cpp) ---
 extern int16_t ModeWidth, ModeHeight;   // of the mode ChooseMode chose
-// The mode for resolution column `column` (0..3): its VBE 256-colour mode where the card has
-// it (4F01h says so), else its 16-colour one (for 640x480 the VGA's mode 12h, which needs no
-// VBE). False with `problem` set to what to tell the user when there is none.
-bool ChooseMode(uint16_t column, const char** problem);
+// Chooses the mode for resolution column `column` (0..3): its VBE 256-colour mode where the
+// card has it (4F01h says so), else its 16-colour one (for 640x480 the VGA's mode 12h, VBE
+// having none). Returns 0, or what to tell the user when there is no VBE or no such mode.
+const char* ChooseMode(uint16_t column);
 void SetTestMode();
-// INT 10h with the flags as they stand.
-void VideoCall(CpuRegisters& r);
+// INT `number` (the video or keyboard BIOS) with the flags as they stand.
+void Interrupt(uint8_t number, CpuRegisters& r);
 // Pixels in one colour: BeginColour, then Pixel for each, then EndColour.
 void BeginColour(uint8_t colour);
 void Pixel(int16_t x, int16_t y);
@@ -37,8 +37,12 @@ void TimerStart();
 void TimerStop();
 // The vertical refresh over 30 frames, in tenths of Hz; 0 when the display shows no retrace.
 uint16_t MeasureRefresh();
-// The key pressed within `seconds`, or 0 when none was.
+// The key pressed within `seconds` (its character; 0 for an extended key), or 0 when none was.
+// The keyboard is read through the BIOS, not DOS: DOS's status call runs its Ctrl-C handler
+// (INT 23h), which would end the program with a tried rate and the test mode left behind.
 int WaitForKey(uint16_t seconds);
+// Empties the keyboard buffer: the keys pressed meanwhile do not reach the DOS prompt.
+void ForgetKeys();
 
 // --- text (main.cpp) ---
 // `value` in decimal at `out`, with a point before its last digit when `tenths`; `text` at

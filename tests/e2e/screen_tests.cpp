@@ -49,6 +49,20 @@ TEST(Screen, EscapeNoSetsTheChipButNotTheStartUpFile)
     EXPECT_EQ(m.autoexec(), before);
 }
 
+// A Ctrl-C at the screen: DOS's keyboard status call takes it as a break and ends the program,
+// as DOS does; nothing was chosen, so nothing is written.
+TEST(Screen, CtrlCEndsItAsDosDoesWritingNothing)
+{
+    TempMachine m;
+    std::string chip = m.chip_file(), autoexec = m.autoexec();
+    RunResult r = m.run({"--events=click 90 165; key ctrl-c"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "^C\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(m.chip_file(), chip);
+    EXPECT_EQ(m.autoexec(), autoexec);
+}
+
 TEST(Screen, ScriptThatRunsOutWritesNothing)
 {
     TempMachine m;

@@ -17,14 +17,13 @@ namespace {
 
 const std::string NOT_CHANGED = "Refresh rate not changed.\n";
 const std::string SET = "New refresh rate set.\n";
-const std::string NO_VBE = "No VESA BIOS (VBE) answers: that resolution cannot be set.\n";
+const std::string NO_VBE = "No VESA BIOS (VBE) answers: no resolution can be set.\n";
+const std::string NO_RETRACE = "No vertical retrace to measure.\n";
 const std::string NO_MODE = "The card has no mode for that resolution.\n";
 const std::string USAGE =
     "command line: VRATETST  Res  [Refresh-rate]\n"
-    "  Res: 640, 800, 1024 or 1280\n"
-    "  Refresh-rate: 0 to 5, as VRATESET Res Refresh-rate takes it\n"
-    "Measures the refresh rate at Res. A Refresh-rate is tried first and kept\n"
-    "(in AUTOEXEC.BAT too) only when Y is pressed.\n\n";
+    "  Res: 640, 800, 1024 or 1280; Refresh-rate: 0 to 5, as for VRATESET\n"
+    "Measures the refresh rate at Res; a Refresh-rate is tried first, kept on Y.\n\n";
 
 const char* const RESOLUTIONS[4] = {"640", "800", "1024", "1280"};
 const char* const SIZES[4] = {"640x480", "800x600", "1024x768", "1280x1024"};
@@ -155,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TryCase{"upper_Y", "key Y", true}, TryCase{"lower_y", "key y", true},
                       TryCase{"Y_after_14_seconds", "wait 14; key y", true}, TryCase{"other_key", "key n", false},
                       TryCase{"escape", "key esc", false}, TryCase{"timeout", "wait 16; key y", false},
+                      // Ctrl-C is an answer: no DOS break leaves the tried rate behind
+                      TryCase{"ctrl_c", "key ctrl-c", false}, TryCase{"script_ends_early", "wait 1", false},
                       TryCase{"nobody_there", "", false}),
     [](const ::testing::TestParamInfo<TryCase>& info) { return std::string(info.param.name); });
 
@@ -213,11 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
     ::testing::Values(
         RefusedCase{"no_vbe", {"--no-vbe", "800"}, 3, NO_VBE},
+        RefusedCase{"no_vbe_640", {"--no-vbe", "640"}, 3, NO_VBE},
         RefusedCase{"no_vbe_trying", {"--no-vbe", "1024", "4"}, 3, NO_VBE},   // the tried rate goes back
         RefusedCase{"no_1280_on_512K", {"--video-memory=512", "1280"}, 3, NO_MODE},
         RefusedCase{"no_1024_on_256K_trying", {"--video-memory=256", "1024", "1"}, 3, NO_MODE},
-        RefusedCase{"no_retrace", {"--no-retrace", "800"}, 3, "No vertical retrace: nothing to measure.\n"},
-        RefusedCase{"no_retrace_trying", {"--no-retrace", "800", "4"}, 3, "No vertical retrace: nothing to measure.\n"},
+        RefusedCase{"no_retrace", {"--no-retrace", "800"}, 3, NO_RETRACE},
+        RefusedCase{"no_retrace_trying", {"--no-retrace", "800", "4"}, 3, NO_RETRACE},
         RefusedCase{"unknown_resolution", {"1000"}, 3, "USAGE"},
         RefusedCase{"not_a_number", {"abc"}, 3, "USAGE"},
         RefusedCase{"five_digits", {"12345"}, 3, "USAGE"},
@@ -239,12 +241,12 @@ TEST(Refused, NoChip)
     EXPECT_EQ(r.out, "This program requires a Q7 graphics chip.\n");
 }
 
-// The 16-colour fallbacks work where the card lacks the 256-colour mode or the VBE.
+// The 16-colour modes work where the card lacks the memory for the 256-colour one.
 TEST(Fallback, SixteenColourModesMeasure)
 {
     TempMachine m;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--no-vbe", "--events=key x", "640"}, {"--video-memory=512", "--events=key x", "1024"},
+             {"--video-memory=256", "--events=key x", "640"}, {"--video-memory=512", "--events=key x", "1024"},
              {"--video-memory=2048", "--events=key x", "1280"}}) {
         SCOPED_TRACE(args[0]);
         RunResult r = m.run_vratetst(args);
@@ -331,15 +333,16 @@ TEST_P(Pattern, FrameGridAndText)
         EXPECT_EQ(p.at(w / 16, h * k / 6), GREY) << "row line " << k;
     EXPECT_EQ(p.at(w / 16, h / 12), BLACK) << "a cell's inside";
 
-    // The text, on its black band over the grid: the size, and what was measured.
+    // The text, on its black band over the grid: the size, and what was measured (as printed:
+    // "75.0 Hz measured", or "87.0 Hz measured, interlaced").
     EXPECT_TRUE(text_at(p, 0, SIZES[c.column], WHITE));
     std::string measured = r.out.substr(r.out.find(": ") + 2);
-    measured = measured.substr(0, measured.find(" measured") + 9);
+    measured = measured.substr(0, measured.size() - 2);   // without ".\n"
     EXPECT_TRUE(text_at(p, 1, measured, YELLOW));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, Pattern,
-                         ::testing::Values(PatternCase{"vga_640_16_colours", 0, "--no-vbe"},
+                         ::testing::Values(PatternCase{"vga_640_16_colours", 0, "--video-memory=256"},
                                            PatternCase{"vbe_640_256_colours", 0, ""},
                                            PatternCase{"vbe_800_256_colours", 1, ""},
                                            PatternCase{"vbe_800_16_colours", 1, "--video-memory=256"},

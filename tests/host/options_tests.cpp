@@ -85,6 +85,16 @@ TEST(HostOptions, HelpListsHostOptionsAndDosForms)
     EXPECT_EQ(r.exit_code, 0);
     for (const char* part : {"--machine=DIR", "--chip=SPEC", "--boot", "RES RATE", "/?", "family1"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
+
+    // vratetst's own: its forms and its .COM, and no --boot, which is vrateset's.
+    RunResult t = run_command({VRATETST_BINARY, "--help"});
+    EXPECT_EQ(t.exit_code, 0);
+    for (const char* part : {"usage: vratetst", "vratetst RES RATE", "VRATETST.COM", "--video-memory=KB", "--no-vbe"})
+        EXPECT_NE(t.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(t.out.find("--boot"), std::string::npos);
+    RunResult boot = run_command({VRATETST_BINARY, "--boot"});
+    EXPECT_EQ(boot.exit_code, 64);
+    EXPECT_EQ(boot.err, "vratetst: --boot runs the VRATESET lines of AUTOEXEC.BAT with VRATESET, not with VRATETST\n");
 }
 
 TEST(HostOptions, HostErrorsNameTheProblemAndChangeNothing)

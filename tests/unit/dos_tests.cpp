@@ -327,6 +327,28 @@ TEST_F(DosTest, ExitEndsTheProgramWithItsCodeAndClosesItsFiles)
     EXPECT_EQ(read_text_file(root + "/OUT.TXT"), "data");
 }
 
+// A Ctrl-C at the keyboard: the console status call takes it, echoes ^C and ends the program
+// (the default INT 23h); the direct input call hands it over as a character.
+TEST_F(DosTest, CtrlCEndsTheProgramAtAConsoleCallButNotAtDirectInput)
+{
+    int code = -1;
+    std::string shown;
+    machine.dos.program_exit = [&](uint8_t c) { code = c; };
+    machine.dos.console = [&](uint16_t, const char* text, size_t length) { shown.append(text, length); };
+    machine.keyboard.press(0x03);
+    EXPECT_EQ(call(DOS_DIRECT_INPUT << 8).ax & 0xFF, 0x03);
+    EXPECT_EQ(code, -1);
+    machine.keyboard.press('a');
+    machine.keyboard.press(0x03);
+    EXPECT_EQ(call(DOS_INPUT_STATUS << 8).ax & 0xFF, 0xFF) << "an 'a' first: no break yet";
+    EXPECT_EQ(call(DOS_DIRECT_INPUT << 8).ax & 0xFF, 'a');
+    EXPECT_EQ(code, -1);
+    call(DOS_INPUT_STATUS << 8);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(shown, "^C\r\n");
+    EXPECT_FALSE(machine.keyboard.hit()) << "the Ctrl-C was taken";
+}
+
 TEST_F(DosTest, APowerCutStopsTheMachineRightAfterTheGivenCall)
 {
     pid_t child = fork();
