@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -52,7 +53,7 @@ int connection_lost(Display*)
 int request_failed(Display*, XErrorEvent* error)
 {
     char message[160];
-    if (error->error_code == BadWindow)
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)   // the window, or drawing on it
         std::snprintf(message, sizeof message, "the window was closed; nothing was written");
     else
         std::snprintf(message, sizeof message, "the display refused a request (X error %d); nothing was written",
@@ -113,6 +114,9 @@ void WindowFrontEnd::open(pc::Machine& machine)
     }
     XSetIOErrorHandler(connection_lost);
     XSetErrorHandler(request_failed);
+    // A write to a connection the display has dropped then fails with EPIPE and reaches the
+    // handler above, instead of SIGPIPE ending the process before it can say why.
+    std::signal(SIGPIPE, SIG_IGN);
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
                                SCREEN_HEIGHT, 0);
     if (window_ == nullptr)
