@@ -65,7 +65,7 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, Progr
     if (!host::parse_host_options(argc, argv, options, error))
         host::fail(error);
     if (options.help) {
-        std::fputs(host::host_help_text(own.forms).c_str(), stdout);
+        std::fputs(host::host_help_text(own).c_str(), stdout);
         return 0;
     }
     if (options.version) {

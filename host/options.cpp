@@ -1,6 +1,5 @@
 #include "host/options.h"
 
-#include <cctype>
 
 #include "host/chip_presets.h"
 #include "host/messages.h"
@@ -121,21 +120,18 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
     return true;
 }
 
-std::string host_help_text(const std::string& forms)
+std::string host_help_text(const ProgramInfo& program)
 {
     static const char BOOT_HELP[] =
         "  --boot         power-cycle the machine and run the lines of C:\\AUTOEXEC.BAT that call\n"
         "                 VRATESET, as DOS does at boot\n";
-    std::string command = forms.substr(2, forms.find(' ', 2) - 2);   // "vrateset", "vratetst"
-    std::string name = command;
-    for (char& c : name)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string command = program.command, name = program.name;   // "vrateset", "VRATESET"
     std::string text =
         "usage: " + command + " [HOST OPTIONS] [DOS ARGUMENTS]\n"
         "\n"
         "Runs " + name + " on an emulated PC with a Q7 graphics chip.\n"
         "\n"
-        "DOS forms (as on the real machine):\n" + forms +
+        "DOS forms (as on the real machine):\n" + program.forms +
         "\n"
         "Host options (before the DOS arguments; \"--\" ends them):\n"
         "  --machine=DIR  the emulated PC's directory: DIR/C is drive C:, DIR/chip the chip's\n"
@@ -143,7 +139,7 @@ std::string host_help_text(const std::string& forms)
         "                 else ~/.local/state/vrateset)\n"
         "  --chip=SPEC    install a chip afresh: a preset name, or register values in hex such as\n"
         "                 30=e1,2e=11,2f=40,52=27,41=85 (registers not named are 0)\n"
-        + std::string(command == "vrateset" ? BOOT_HELP : "") +
+        + std::string(&program == &VRATESET_PROGRAM ? BOOT_HELP : "") +
         "  --headless     no window, even where a display is available\n"
         "  --events=SCRIPT  headless, with input from a script of actions separated by ';':\n"
         "                 click X Y | key esc | key ctrl-c | key C (one character) | shot FILE.png |\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/programs.h"
+
 namespace host {
 
 struct HostOptions {
@@ -30,7 +32,7 @@ struct HostOptions {
 // False with `error` set for an unknown or malformed option.
 bool parse_host_options(int argc, char** argv, HostOptions& options, std::string& error);
 
-// The help text, with the program's DOS forms.
-std::string host_help_text(const std::string& forms);
+// The help text of `program`, with its DOS forms.
+std::string host_help_text(const ProgramInfo& program);
 
 }  // namespace host

@@ -10,6 +10,14 @@ void TestDigit(char digit)
         leave(STATUS_BAD_INPUT);
 }
 
+uint16_t FieldOf(uint16_t resolution)
+{
+    uint16_t column = 0;
+    while (column < FIELDS && RefreshFields[column].resolution != resolution)
+        ++column;
+    return column;
+}
+
 uint16_t CheckArguments(int argc, char** argv)
 {
     if (argc != 2 && argc != 3)
@@ -39,9 +47,7 @@ uint16_t CheckArguments(int argc, char** argv)
         *f.index = uint16_t(GetR(*f.code, column) << f.shift);
     }
 
-    uint16_t column = 0;
-    while (column < FIELDS && RefreshFields[column].resolution != resolution)
-        ++column;
+    uint16_t column = FieldOf(resolution);
     if (column == FIELDS)
         leave(STATUS_NO_MOUSE);
     *RefreshFields[column].index = uint16_t(rate << RefreshFields[column].shift);

@@ -27,6 +27,8 @@ void MouseCall(uint16_t function, union REGS* results);
 const uint16_t NO_FORM = 0xFFFF;
 uint16_t CheckArguments(int argc, char** argv);
 void TestDigit(char digit);
+// The column of the refresh word for `resolution` (640, 800, 1024, 1280); FIELDS for any other.
+uint16_t FieldOf(uint16_t resolution);
 
 void ReadWriteAutoexec();
 // Puts back what an AUTOEXEC.BAT update cut short left: the old file, if it is all there is.

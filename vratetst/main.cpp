@@ -2,7 +2,6 @@
 // at Res; "VRATETST Res Rate" first sets Rate for Res as VRATESET Res Rate does, then asks
 // whether to keep it: Y keeps it (and records it in AUTOEXEC.BAT as VRATESET would), anything
 // else, or 15 seconds, puts the previous rate back.
-#include "pc_facts/ports.h"
 #include "pc_facts/services.h"
 #include "platform/console.h"
 #include "platform/interrupts.h"
@@ -19,7 +18,7 @@ namespace {
 const uint8_t TEXT_YELLOW = 14, TEXT_WHITE = 15;   // the standard colours; the program's globals are VRATESET's
 const uint16_t SHOW_SECONDS = 10, TRY_SECONDS = 15;
 
-PROGRAM_STATE uint16_t OldLow, OldHigh;   // the refresh word before anything was tried
+PROGRAM_STATE uint16_t OldWord;   // the refresh word before anything was tried
 PROGRAM_STATE bool Trying;                // a rate was given: it goes back unless kept
 
 // The end: the previous rate back if one was being tried, the timer and text mode back when
@@ -27,8 +26,7 @@ PROGRAM_STATE bool Trying;                // a rate was given: it goes back unle
 [[noreturn]] void End(const char* message, int code, bool test_mode)
 {
     if (Trying) {
-        WriteReg(Q7_REFRESH_LOW, OldLow);
-        WriteReg(SecondReg, OldHigh);
+        UpDate52(OldWord);
     }
     if (test_mode) {
         TimerStop();
@@ -77,16 +75,12 @@ int main(int argc, char** argv)
     if (argc > 3)
         leave(STATUS_BAD_INPUT);
     ReadReg52();
-    OldLow = Reg52;
-    OldHigh = Reg5b;
+    OldWord = R525b;
 
     // The resolution: its column of the refresh word.
     for (uint16_t i = 0; argv[1][i] != '\0'; ++i)
         TestDigit(argv[1][i]);
-    uint16_t resolution = uint16_t(dec_to_int(argv[1]));
-    uint16_t column = 0;
-    while (column < FIELDS && RefreshFields[column].resolution != resolution)
-        ++column;
+    uint16_t column = FieldOf(uint16_t(dec_to_int(argv[1])));
     if (argc == 3)
         CheckArguments(argc, argv);   // VRATESET RES RATE's checks and messages; writes the chip
     else if (column == FIELDS)

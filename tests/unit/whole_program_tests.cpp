@@ -160,7 +160,8 @@ TEST_P(StartUpFileWriter, ADosCallThatFailsNeverLosesTheStartUpFile)
 TEST(WholeVratetst, MemoryAndOutput)
 {
     std::string drive = temporary_drive();
-    int last = -2;
+    enum Outcome { NOT_LOADED, NO_MEMORY_TO_START, MEASURED };
+    Outcome last = NOT_LOADED;
     for (uint32_t free = 0; free <= 72 * 1024; free += 4096) {
         InProcessRun run = run_in_process(
             [&](pc::Machine& m) {
@@ -168,18 +169,16 @@ TEST(WholeVratetst, MemoryAndOutput)
                 m.free_memory = free;
             },
             {"800"}, "key x", Program::VRATETST_COM);
-        int now = run.exit_code == -1 ? -1 : run.exit_code == 8 ? 8 : 0;
-        if (run.exit_code == 8) {
+        Outcome now = run.exit_code == -1 ? NOT_LOADED : run.exit_code == 8 ? NO_MEMORY_TO_START : MEASURED;
+        if (now == NO_MEMORY_TO_START) {
             EXPECT_EQ(run.out, "Not enough memory\r\n") << free;
-        } else if (run.exit_code != -1) {
+        } else if (now == MEASURED) {
             EXPECT_EQ(run.out, "800x600: 72.0 Hz measured.\r\n") << free;
         }
-        EXPECT_TRUE(now == last || (last == -2) || (last == -1 && now == 8) || (last == 8 && now == 0) ||
-                    (last == -1 && now == 0))
-            << "from " << last << " to " << now << " at " << free;
+        EXPECT_GE(now, last) << "at " << free << " bytes free";
         last = now;
     }
-    EXPECT_EQ(last, 0);
+    EXPECT_EQ(last, MEASURED);
     remove_tree(drive);
 }
 
