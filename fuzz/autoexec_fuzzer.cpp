@@ -1,8 +1,9 @@
 // The AUTOEXEC.BAT update on any file content, with the program's name and the word taken from
 // the input too: no crash or undefined behaviour; no line moves: every line keeps its line end,
-// and one that changes is a line with the name that now holds the word, as long as it was or
-// just long enough for the word; the bytes after a Ctrl-Z stay; a line appended at the end
-// holds the word; a second update with the same word writes nothing; no temporary file stays.
+// and one that changes is a line COMMAND.COM runs the program from (pc/batch_command.h) that now
+// holds the word, as long as it was or just long enough for the word; every such line holds the
+// word afterwards; the bytes after a Ctrl-Z stay; a line appended at the end holds the word; a
+// second update with the same word writes nothing; no temporary file stays.
 //   input: word (2 bytes, little-endian), name length (1 byte, 1..8), the name, the file
 #include <unistd.h>
 
@@ -14,21 +15,15 @@
 
 #include "fuzz/harness.h"
 #include "host/messages.h"
+#include "pc/batch_command.h"
+#include "pc/dos_drive.h"
 #include "platform/host/native_machine.h"
 #include "pc_facts/services.h"
 #include "tests/support/files.h"
-#include "platform/host/native_machine.h"
 #include "vrateset/driver.h"
 #include "vrateset/globals.h"
 
 namespace {
-
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 struct Line {
     std::string text, end;   // end: "\r\n", "\n" or "" (the last line)
@@ -65,7 +60,7 @@ std::vector<Line> lines_of(const std::string& bytes, std::string& rest)
 // characters, as text up to a NUL byte, which ends a string for the program as for DOS).
 bool holds_word(const std::string& line, const std::string& name, uint16_t word)
 {
-    std::string text = upper(line.substr(0, 127));
+    std::string text = pc::upper_case(line.substr(0, 127));
     text = text.substr(0, text.find('\0'));
     if (text.find(name) == std::string::npos)
         return false;
@@ -77,6 +72,18 @@ bool holds_word(const std::string& line, const std::string& name, uint16_t word)
     if (last.empty() || last.size() > 4 || last.find_first_not_of("0123456789ABCDEF") != std::string::npos)
         return false;
     return std::stoul(last, nullptr, 16) == word;
+}
+
+// Whether COMMAND.COM runs the program `name` from the line, with room for the word in the
+// characters it keeps.
+bool dos_runs_program(const std::string& line, const std::string& name, uint16_t word)
+{
+    std::string text = line.substr(0, 127);
+    text = text.substr(0, text.find('\0'));
+    pc::BatchCommand command = pc::parse_batch_command(text);
+    char digits[8];
+    size_t word_end = command.word_start + command.word.size() + 1 + size_t(std::snprintf(digits, sizeof digits, "%x", word));
+    return pc::runs_program(command, name) && word_end <= 127;
 }
 
 void report(const std::string& name, uint16_t word, const std::string& before, const std::string& after)
@@ -101,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (unsigned char c : name)
         if (c <= 0x20 || c == 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr)
             return 0;
-    name = upper(name);
+    name = pc::upper_case(name);
     std::string before(reinterpret_cast<const char*>(data + 3 + name_length), size - 3 - name_length);
 
     std::string drive = fuzz::fresh_drive();
@@ -139,14 +146,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Line& was = old_lines[i];
         // The last old line gains a CR LF when a line is appended after it.
         bool end_kept = now.end == was.end || (was.end.empty() && now.end == "\r\n" && new_lines.size() > old_lines.size());
-        ok = end_kept && (now.text == was.text ||
-                          (holds_word(now.text, name, word) &&
-                           (now.text.size() == was.text.size() ||
-                            (now.text.size() > was.text.size() && now.text.back() != ' '))));
+        bool runs = dos_runs_program(was.text, name, word);
+        ok = end_kept && (now.text == was.text || runs) && (!runs || holds_word(now.text, name, word)) &&
+             (now.text == was.text ||
+              (holds_word(now.text, name, word) &&
+               (now.text.size() == was.text.size() || (now.text.size() > was.text.size() && now.text.back() != ' '))));
     }
     if (!ok || !has_word)
         report(name, word, before, after);
-    fuzz::check(ok, "a line moved, lost its line end, or changed without holding the word");
+    fuzz::check(ok, "a line moved, lost its line end, changed without holding the word, or is a line DOS runs the "
+                    "program from without the word (or not one and changed)");
     fuzz::check(has_word, "no line holds the word");
 
     // The same word again: nothing to write.

@@ -23,6 +23,22 @@ std::string trim(const std::string& s)
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+// The code of a key by its name in a script, -1 for no key.
+int key_code(const std::string& name)
+{
+    if (name == "esc")
+        return KEY_ESCAPE;
+    if (name == "enter")
+        return KEY_ENTER;
+    if (name == "space")
+        return ' ';
+    if (name == "ctrl-c")
+        return KEY_CTRL_C;
+    if (name.size() == 1)
+        return static_cast<unsigned char>(name[0]);
+    return -1;
+}
+
 bool parse_action(const std::string& text, Action& action, std::string& error)
 {
     std::istringstream words(text);
@@ -37,21 +53,25 @@ bool parse_action(const std::string& text, Action& action, std::string& error)
         }
         return true;
     }
-    if (verb == "key") {
+    if (verb == "key" || verb == "keys") {
         action.kind = Action::KEY;
-        std::string name = trim(text.substr(3));
-        if (name == "esc")
-            action.key = KEY_ESCAPE;
-        else if (name == "enter")
-            action.key = KEY_ENTER;
-        else if (name == "space")
-            action.key = ' ';
-        else if (name == "ctrl-c")
-            action.key = 0x03;
-        else if (name.size() == 1)
-            action.key = static_cast<unsigned char>(name[0]);
-        else {
-            error = quote(text) + ": expected key esc, key enter, key space, key ctrl-c or key with one character";
+        std::vector<std::string> names;
+        if (verb == "key")
+            names.push_back(trim(text.substr(3)));
+        else
+            for (std::string name; words >> name;)
+                names.push_back(name);
+        for (const std::string& name : names) {
+            int key = key_code(name);
+            if (key < 0) {
+                error = quote(text) + ": expected key esc, key enter, key space, key ctrl-c or key with one "
+                                      "character (keys: several of them)";
+                return false;
+            }
+            action.keys.push_back(key);
+        }
+        if (action.keys.empty()) {
+            error = quote(text) + ": expected keys and at least one key";
             return false;
         }
         return true;

@@ -1,6 +1,7 @@
 // The person at the machine as a script: "click X Y", "key esc", "key enter", "key space",
-// "key C" (one character), "shot FILE.png", "wait SECONDS" (the person does nothing for that
-// long, in the machine's time), separated by ';'.
+// "key ctrl-c", "key C" (one character), "keys K1 K2 ..." (keys as for "key", pressed at once:
+// typed ahead, all in the keyboard buffer before the program looks), "shot FILE.png", "wait
+// SECONDS" (the person does nothing for that long, in the machine's time), separated by ';'.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ struct Action {
     enum Kind { CLICK, KEY, SHOT, WAIT } kind;
     int x = 0, y = 0;     // click
     int seconds = 0;      // wait
-    int key = 0;          // key code
+    std::vector<int> keys;   // key codes, pressed in this order at once
     std::string file;     // shot
 };
 

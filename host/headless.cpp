@@ -52,7 +52,8 @@ void HeadlessFrontEnd::idle(pc::Machine& machine)
         machine.mouse.press_left(action.x, action.y);
         break;
     case Action::KEY:
-        machine.keyboard.press(action.key);
+        for (int key : action.keys)
+            machine.keyboard.press(key);
         break;
     case Action::SHOT: {
         std::string error;

@@ -139,6 +139,6 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, Progr
     bool com = !the_launch.program.com_file.empty();
 
     if (options.boot)
-        host::boot(the_machine, machine_dir, program->name, com ? "COM" : "EXE", run);
+        host::boot(the_machine, machine_dir, {program->name, com ? "COM" : "EXE", options.config}, run);
     run(std::string("C:\\") + program->name + (com ? ".COM" : ".EXE"), tail);
 }

@@ -20,6 +20,18 @@ bool parse_dos_version(const std::string& text, uint8_t& major, uint8_t& minor)
     return true;
 }
 
+// A block name of a CONFIG.SYS menu: printable, without blanks or the characters CONFIG.SYS
+// takes for delimiters.
+bool valid_config_name(const std::string& name)
+{
+    if (name.empty() || name.size() > 70)
+        return false;
+    for (unsigned char c : name)
+        if (c <= ' ' || c >= 0x7F || std::string("=;,[]/\\%").find(char(c)) != std::string::npos)
+            return false;
+    return true;
+}
+
 bool take_value(const std::string& arg, const std::string& name, std::string& value)
 {
     std::string prefix = name + "=";
@@ -44,6 +56,13 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
             break;
         } else if (arg == "--boot") {
             options.boot = true;
+        } else if (take_value(arg, "--config", value)) {
+            if (!valid_config_name(value)) {
+                error = "--config takes the name of a CONFIG.SYS menu block (1 to 70 characters, no blank "
+                        "or =;,[]/\\%), not " + quote(value);
+                return false;
+            }
+            options.config = value;
         } else if (arg == "--help") {
             options.help = true;
         } else if (arg == "--version") {
@@ -113,6 +132,10 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
         error = "--boot takes no DOS arguments";
         return false;
     }
+    if (!options.config.empty() && !options.boot) {
+        error = "--config is the CONFIG.SYS menu choice of a --boot";
+        return false;
+    }
     if (options.cpu && !options.com) {
         error = "--cpu is the processor of --com's emulated CPU (the native program runs on this one)";
         return false;
@@ -123,8 +146,11 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
 std::string host_help_text(const ProgramInfo& program)
 {
     static const char BOOT_HELP[] =
-        "  --boot         power-cycle the machine and run the lines of C:\\AUTOEXEC.BAT that call\n"
-        "                 VRATESET, as DOS does at boot\n";
+        "  --boot         power-cycle the machine and run C:\\AUTOEXEC.BAT as MS-DOS 6's COMMAND.COM\n"
+        "                 does: its VRATESET lines run VRATESET; labels, GOTO, IF, SET, PATH,\n"
+        "                 PROMPT, ECHO and %VARIABLES% are followed; every line read is listed\n"
+        "                 on stderr with what DOS did with it\n"
+        "  --config=NAME  with --boot: CONFIG=NAME, as a CONFIG.SYS menu sets it (GOTO %CONFIG%)\n";
     const std::string command = program.command, name = program.name;   // "vrateset", "VRATESET"
     std::string text =
         "usage: " + command + " [HOST OPTIONS] [DOS ARGUMENTS]\n"

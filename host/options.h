@@ -14,6 +14,7 @@ struct HostOptions {
     std::string machine_dir;             // "" = the default machine
     std::optional<std::string> chip;     // install this chip afresh
     bool boot = false;
+    std::string config;                  // --boot: CONFIG, as a CONFIG.SYS menu sets it ("" none)
     bool help = false;
     bool version = false;
     bool headless = false;               // no window: events come from `events`

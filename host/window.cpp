@@ -228,7 +228,7 @@ void WindowFrontEnd::handle_event(pc::Machine& machine, const SDL_Event& event)
             else if (key == SDLK_BACKSPACE)
                 machine.keyboard.press(8);
             else if (key == SDLK_c && (event.key.keysym.mod & KMOD_CTRL) != 0)
-                machine.keyboard.press(0x03);   // Ctrl-C: no text input comes for it
+                machine.keyboard.press(KEY_CTRL_C);   // no text input comes for it
             break;
         }
         case SDL_TEXTINPUT:

@@ -19,13 +19,12 @@ namespace pc {
 
 namespace {
 
-
 uint8_t high(uint16_t word) { return uint8_t(word >> 8); }
 
-const int CONSOLE = 1, OTHER_DEVICE = 2;
+uint8_t low(uint16_t word) { return uint8_t(word); }
 
-// The device a DOS name stands for (its last part, without the extension, in any letter
-// case), or 0 for a file.
+}  // namespace
+
 int device_named(const std::string& path)
 {
     static const char* const DEVICES[] = {"NUL", "AUX", "PRN", "CLOCK$", "COM1", "COM2", "COM3", "COM4",
@@ -36,15 +35,12 @@ int device_named(const std::string& path)
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (name == "CON")
-        return CONSOLE;
+        return DEVICE_CONSOLE;
     for (const char* device : DEVICES)
         if (name == device)
-            return OTHER_DEVICE;
+            return DEVICE_OTHER;
     return 0;
 }
-uint8_t low(uint16_t word) { return uint8_t(word); }
-
-}  // namespace
 
 Dos::~Dos()
 {
@@ -207,8 +203,7 @@ void Dos::handle(CpuRegisters& regs)
 // (return code 0). Handle I/O on CON checks too, and every call does with BREAK ON: not modelled.
 bool Dos::break_if_ctrl_c()
 {
-    const int CTRL_C = 0x03;
-    if (machine_.keyboard.peek() != CTRL_C)
+    if (machine_.keyboard.peek() != KEY_CTRL_C)
         return false;
     machine_.keyboard.read();
     if (console)
@@ -246,7 +241,7 @@ uint16_t Dos::open(CpuRegisters& regs, bool create)
     OpenFile opened;
     if (int device = device_named(path)) {   // in any folder, with any extension, as DOS has them
         opened.device = true;
-        opened.console = device == CONSOLE;
+        opened.console = device == DEVICE_CONSOLE;
     } else {
         uint16_t error = create ? machine_.drive_c.create(path, regs.cx, opened.fd, opened.folder)
                                 : machine_.drive_c.open(path, access, opened.fd, opened.folder);

@@ -20,6 +20,11 @@ namespace pc {
 
 class Machine;
 
+// The device a DOS name stands for, in any folder and with any extension (its last part before
+// a dot, in any letter case): CON, or NUL, AUX, PRN, CLOCK$, COM1-4, LPT1-3; 0 for a file.
+const int DEVICE_CONSOLE = 1, DEVICE_OTHER = 2;
+int device_named(const std::string& path);
+
 class Dos {
 public:
     static constexpr int HANDLES = 20;   // a program's handle table; 0-4 are the standard devices

@@ -20,13 +20,6 @@ namespace {
 
 const char INVALID_NAME_CHARACTERS[] = "\"*+,/:;<=>?[\\]| ";
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool valid_name_characters(const std::string& s)
 {
     for (unsigned char c : s)
@@ -45,7 +38,7 @@ std::string find_entry(const std::string& folder, const std::string& name)
     std::string found;
     while (dirent* entry = readdir(dir)) {
         std::string host = entry->d_name;
-        if (upper(host) == name && dos_name(host) == name && (found.empty() || host < found))
+        if (upper_case(host) == name && dos_name(host) == name && (found.empty() || host < found))
             found = host;
     }
     closedir(dir);
@@ -88,7 +81,33 @@ int open_regular(const std::string& path, int flags, mode_t mode = 0)
     return fd;
 }
 
+// A name's 11 characters as a DOS directory entry holds them, blank-padded, with a '*' spread
+// as '?' over the rest of its part.
+std::string entry_form(const std::string& name)
+{
+    size_t dot = name.find('.');
+    std::string parts[2] = {name.substr(0, dot), dot == std::string::npos ? "" : name.substr(dot + 1)};
+    std::string form;
+    for (size_t i = 0; i < 2; ++i) {
+        size_t width = i == 0 ? 8 : 3;
+        std::string part = upper_case(parts[i]);
+        size_t star = part.find('*');
+        if (star != std::string::npos)
+            part = part.substr(0, star) + std::string(width, '?');
+        part.resize(width, ' ');
+        form += part.substr(0, width);
+    }
+    return form;
+}
+
 }  // namespace
+
+std::string upper_case(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string dos_name(const std::string& part)
 {
@@ -98,8 +117,8 @@ std::string dos_name(const std::string& part)
     if (base.empty() || extension.find('.') != std::string::npos || !valid_name_characters(base) ||
         !valid_name_characters(extension))
         return "";
-    base = upper(base.substr(0, 8));
-    extension = upper(extension.substr(0, 3));
+    base = upper_case(base.substr(0, 8));
+    extension = upper_case(extension.substr(0, 3));
     return extension.empty() ? base : base + "." + extension;
 }
 
@@ -249,6 +268,38 @@ uint16_t DosDrive::remove(const std::string& dos_path) const
         return DOS_ERROR_ACCESS_DENIED;
     sync_folder(place.folder);
     return 0;
+}
+
+bool DosDrive::has_file(const std::string& dos_pattern) const
+{
+    size_t split = dos_pattern.find_last_of("\\/:");
+    std::string folder_path = dos_pattern.substr(0, split == std::string::npos ? 0 : split + 1);
+    std::string pattern = dos_pattern.substr(split == std::string::npos ? 0 : split + 1);
+    Place place;
+    if (pattern.empty() || resolve(folder_path + "X", place) != 0)
+        return false;
+    std::string wanted = entry_form(pattern);
+    DIR* dir = opendir(place.folder.c_str());
+    if (dir == nullptr)
+        return false;
+    bool found = false;
+    while (dirent* entry = readdir(dir)) {
+        std::string host = entry->d_name;
+        std::string name = dos_name(host);
+        if (name.empty() || upper_case(host) != name)
+            continue;   // no 8.3 name: not on the drive
+        std::string form = entry_form(name);
+        bool matches = true;
+        for (size_t i = 0; i < form.size() && matches; ++i)
+            matches = wanted[i] == '?' || wanted[i] == form[i];
+        struct stat st;
+        if (matches && lstat_is(place.folder + "/" + host, st) && S_ISREG(st.st_mode)) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
 }
 
 }  // namespace pc

@@ -36,6 +36,9 @@ public:
     // folders; DOS 2 renames files only).
     uint16_t rename(const std::string& from, const std::string& to, bool folders = true) const;
     uint16_t remove(const std::string& dos_path) const;
+    // Whether a file (not a folder) answers to `dos_pattern`, whose last part may hold the
+    // wildcards * and ?, as DOS's search for a first match finds one.
+    bool has_file(const std::string& dos_pattern) const;
 
 private:
     std::string root_;
@@ -43,5 +46,7 @@ private:
 
 // The upper-case 8.3 form of one part of a DOS path, "" when it is no valid name.
 std::string dos_name(const std::string& part);
+// The text with its letters a-z in upper case, as DOS folds names and commands.
+std::string upper_case(std::string text);
 
 }  // namespace pc

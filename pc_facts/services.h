@@ -96,6 +96,7 @@ const uint16_t MOUSE_INSTALLED = 0xFFFF;
 const uint16_t MOUSE_LEFT_BUTTON = 0;
 
 // --- characters as the keyboard delivers them ---
+const uint8_t KEY_CTRL_C = 0x03;               // DOS's console calls take it as a break
 const uint8_t KEY_ENTER = 0x0D;
 const uint8_t KEY_ESCAPE = 0x1B;
 

@@ -4,6 +4,9 @@
 
 #include <stdint.h>
 
+// Standard output in text mode, each '\n' as CR LF, handed to DOS in pieces of at most
+// CONSOLE_PIECE bytes.
+const uint16_t CONSOLE_PIECE = 130;
 void con_write(const char* text, uint16_t length);
 void con_puts(const char* text);   // a zero-terminated string, as it is
 // Text ended by '$' through DOS function 09h, which every DOS version has.

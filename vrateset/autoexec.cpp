@@ -6,9 +6,13 @@
 // line, within the line's own length: what comes before the word stays, the word follows one
 // blank or tab as it was, and whatever followed the old word becomes blanks. Every line keeps
 // its own line end (CR LF, LF, or none at the end), and every other byte stays, text after a
-// Ctrl-Z included. Only a line with less room than the word needs grows, by what it lacks: a
-// bare program name, or a second program line shorter than the one that ran. A file without a
-// program line gets one before its end (before a Ctrl-Z, which ends the batch for DOS).
+// Ctrl-Z included. Only a line with less room than the word needs grows: it then takes the
+// word in four digits, so that it never grows again. A file without a program line gets one
+// (the word in four digits too) before its end, before a Ctrl-Z, which ends the batch for DOS.
+//
+// A program line is one that COMMAND.COM runs the program from: its command word, past '@',
+// IF conditions and LH, has the program's name as its last path element. The arguments of
+// DOS's own commands (PATH C:\VRATESET, SET, ECHO, REM, a label) never are.
 //
 // DOS cannot put one file in another's place in one step, so a change goes in four:
 //   1. the new contents are written to C:\TMP.$$$ and committed to the disk;
@@ -54,36 +58,121 @@ static uint16_t Matches(const char* text, const char* word)
     return k;
 }
 
-// True when the word at `at` is `word` (in any letter case) followed by a blank, a tab or,
-// with `or_end`, the end of the text.
-static bool IsWord(const char* string, uint16_t at, const char* word, bool or_end)
+// The end of the word at `at`: the next blank, tab or end of the text, or a redirection or
+// pipe, which COMMAND.COM takes off the command before it runs it.
+static uint16_t WordEnd(const char* string, uint16_t at)
+{
+    while (string[at] != '\0' && !IsBlank(string[at]) && string[at] != '<' && string[at] != '>' && string[at] != '|')
+        ++at;
+    return at;
+}
+
+// The start of the word after the one at `at`.
+static uint16_t NextWord(const char* string, uint16_t at)
+{
+    at = WordEnd(string, at);
+    return uint16_t(at + GetSpace(string + at));
+}
+
+// True when the word at `at` is `word` (in any letter case), followed by a blank or a tab.
+static bool IsWord(const char* string, uint16_t at, const char* word)
 {
     uint16_t k = Matches(string + at, word);
-    return k != 0 && (IsBlank(string[at + k]) || (or_end && string[at + k] == '\0'));
+    return k != 0 && IsBlank(string[at + k]);
 }
 
-// COMMAND.COM's comment: REM as the command word.
-static bool IsCommentLine(const char* string, uint16_t s)
+// COMMAND.COM's own commands (MS-DOS 6). Its name ends a command word at any of the characters
+// DOS takes for a delimiter there (ECHO., PATH=C:\DOS, CD\UTIL): such a word is never a
+// program, whatever follows, and a program of that name runs only from its path.
+static const char INTERNAL_COMMANDS[] =
+    "BREAK\0CALL\0CD\0CHCP\0CHDIR\0CLS\0COPY\0CTTY\0DATE\0DEL\0DIR\0ECHO\0ERASE\0EXIT\0FOR\0GOTO\0IF\0LH\0"
+    "LOADHIGH\0MD\0MKDIR\0PATH\0PAUSE\0PROMPT\0RD\0REM\0REN\0RENAME\0RMDIR\0SET\0SHIFT\0TIME\0TRUENAME\0"
+    "TYPE\0VER\0VERIFY\0VOL\0";
+
+static bool EndsCommandName(char c)
 {
-    return IsWord(string, s, "REM", true);
+    for (const char* d = " \t.=;,+/[]\"\\:<>|"; *d != '\0'; ++d)
+        if (c == *d)
+            return true;
+    return c == '\0';
 }
 
-// Where the command of the line starts, after the first non-blank `s`: past an '@' (the echo of
-// the line off) and past LH or LOADHIGH with their switches, as COMMAND.COM reads the line.
-static uint16_t CommandStart(const char* string, uint16_t s)
+static bool IsInternalCommand(const char* word)
 {
-    if (string[s] == '@')
-        s = uint16_t(s + 1 + GetSpace(string + s + 1));
-    if (IsWord(string, s, "LH", false) || IsWord(string, s, "LOADHIGH", false)) {
-        s = uint16_t(s + (to_upper(string[s + 2]) == 'A' ? 8 : 2));
-        s = uint16_t(s + GetSpace(string + s));
-        while (string[s] == '/') {   // /L:1 /S ...
-            while (string[s] != '\0' && !IsBlank(string[s]))
-                ++s;
-            s = uint16_t(s + GetSpace(string + s));
-        }
+    for (const char* name = INTERNAL_COMMANDS; *name != '\0'; name += str_len(name) + 1) {
+        uint16_t k = Matches(word, name);
+        if (k != 0 && EndsCommandName(word[k]))
+            return true;
     }
-    return s;
+    return false;
+}
+
+// Where the command word of the line starts, as COMMAND.COM finds it: past leading blanks and
+// one '@' (the line not echoed), any IF conditions (IF [NOT] ERRORLEVEL n, IF [NOT] EXIST name,
+// IF [NOT] a==b, nested), and LH or LOADHIGH with their switches. 0xFFFF for a line whose IF
+// COMMAND.COM refuses ("Syntax error"): it runs no command.
+static const uint16_t NO_COMMAND = 0xFFFF;
+
+static uint16_t CommandStart(const char* string)
+{
+    uint16_t at = GetSpace(string);
+    if (string[at] == '@')
+        at = uint16_t(at + 1 + GetSpace(string + at + 1));
+    while (IsWord(string, at, "IF")) {
+        at = NextWord(string, at);
+        if (IsWord(string, at, "NOT"))
+            at = NextWord(string, at);
+        if (IsWord(string, at, "ERRORLEVEL") || IsWord(string, at, "EXIST")) {
+            at = NextWord(string, NextWord(string, at));
+            continue;
+        }
+        // a==b: the first string ends at "==" (or a blank before it), the second is a word.
+        uint16_t end = at;
+        while (string[end] != '\0' && !IsBlank(string[end]) && !(string[end] == '=' && string[end + 1] == '='))
+            ++end;
+        uint16_t equals = uint16_t(end + GetSpace(string + end));
+        if (end == at || string[equals] != '=' || string[equals + 1] != '=')
+            return NO_COMMAND;
+        at = uint16_t(equals + 2 + GetSpace(string + equals + 2));
+        if (WordEnd(string, at) == at)
+            return NO_COMMAND;
+        at = NextWord(string, at);
+    }
+    if (IsWord(string, at, "LH") || IsWord(string, at, "LOADHIGH")) {
+        at = NextWord(string, at);
+        while (string[at] == '/')   // /L:1 /S ...
+            at = NextWord(string, at);
+    }
+    return at;
+}
+
+// A name that COMMAND.COM takes for something else as the command word (a leading '@' is "no
+// echo", the others are its own commands): such a program's line names it by the path DOS
+// started it from.
+static bool NeedsPath(const char* name)
+{
+    return name[0] == '@' || IsInternalCommand(name);
+}
+
+uint16_t ProgramNameEnd(const char* string)
+{
+    uint16_t len = str_len(pname);
+    uint16_t at = CommandStart(string);
+    if (len == 0 || at == NO_COMMAND || string[at] == ':' || IsInternalCommand(string + at))
+        return 0;   // no program: a label (also "::"), or one of DOS's own commands, REM among them
+    // The name: the word's last path element, after its last backslash or drive colon.
+    uint16_t end = WordEnd(string, at), start = at;
+    for (uint16_t k = at; k < end; ++k)
+        if (string[k] == '\\' || string[k] == ':')
+            start = uint16_t(k + 1);
+    if (start == at && NeedsPath(pname))
+        return 0;   // typed without a path, the name is DOS's own
+    if (Matches(string + start, pname) == 0)
+        return 0;
+    uint16_t name_end = uint16_t(start + len);
+    // The program's extension, as DOS finds the program: .COM or .EXE, in any letter case.
+    name_end = uint16_t(name_end + Matches(string + name_end, ".COM") + Matches(string + name_end, ".EXE"));
+    return name_end == end ? name_end : 0;
 }
 
 static bool IsLineSpace(char c)
@@ -112,58 +201,24 @@ static bool HoldsWord(const char* stvalue, uint16_t word)
     return digits >= 1 && digits <= 4 && stvalue[i] == '\0' && is == word;
 }
 
-// A name that COMMAND.COM takes for something else as the first word of a line (a leading
-// '@' is "no echo", REM a comment, LH and LOADHIGH load the program that follows): such a
-// program's line names it by the path DOS started it from.
-static bool NeedsPath(const char* name)
-{
-    return name[0] == '@' || str_cmp(name, "REM") == 0 || str_cmp(name, "LH") == 0 || str_cmp(name, "LOADHIGH") == 0;
-}
-
-// Position just past the program's name (and its extension, if written) when the line's text
-// `string` is the program's line, else 0.
-// The name is the command word after the line's last backslash (or the command itself when
-// the line has none), compared in upper case with pname and followed by a blank, a tab, the
-// end of the text, or .COM or .EXE and one of those.
-static uint16_t ProgramNameEnd(const char* string)
-{
-    uint16_t len = str_len(pname);
-    uint16_t length = str_len(string);
-    if (len == 0)
-        return 0;
-    uint16_t s = GetSpace(string);
-    uint16_t command = CommandStart(string, s);
-    if (IsCommentLine(string, command))
-        return 0;
-    uint16_t i = length > 0 ? uint16_t(length - 1) : 0;
-    while (i > s && string[i] != '\\')
-        --i;
-    if (string[i] != '\\' && NeedsPath(pname))
-        return 0;   // as the command word it is DOS's own (LH, REM) or no name at all (@)
-    uint16_t start = string[i] == '\\' ? uint16_t(i + 1) : command;
-    if (Matches(string + start, pname) == 0)
-        return 0;
-    uint16_t end = uint16_t(start + len);
-    // The program's extension, as DOS finds the program: .COM or .EXE, in any letter case.
-    end = uint16_t(end + Matches(string + end, ".COM") + Matches(string + end, ".EXE"));
-    if (!IsBlank(string[end]) && string[end] != '\0')
-        return 0;
-    return end;
-}
-
-// The word as "%x" writes it, into `text` (5 characters); returns its length.
-static uint16_t HexText(uint16_t word, char* text)
+// The word as "%x" writes it, into `text` (5 characters), with leading zeros up to `digits`
+// digits; returns its length.
+static uint16_t HexText(uint16_t word, char* text, uint16_t digits)
 {
     static const char DIGITS[] = "0123456789abcdef";
     uint16_t length = 0;
     for (int16_t shift = 12; shift >= 0; shift = int16_t(shift - 4)) {
         uint16_t digit = uint16_t((word >> shift) & 0xF);
-        if (digit != 0 || length > 0 || shift == 0)
+        if (digit != 0 || length > 0 || shift < 4 * int16_t(digits))
             text[length++] = DIGITS[digit];
     }
     text[length] = '\0';
     return length;
 }
+
+// A line that grows takes the word with four digits: then it has room for any later word and
+// never grows again (where the characters DOS runs leave room for four).
+static const uint16_t GROWN_DIGITS = 4;
 
 // Where the word goes on the line `string` of the program: past its name, when the name, one
 // blank and the word fit in the characters COMMAND.COM runs (else DOS could never run the
@@ -172,7 +227,7 @@ static uint16_t WordPlace(const char* string, uint16_t word)
 {
     char text[5];
     uint16_t name_end = ProgramNameEnd(string);
-    if (name_end == 0 || name_end + 1 + HexText(word, text) > BATCH_LINE_MAX)
+    if (name_end == 0 || name_end + 1 + HexText(word, text, 1) > BATCH_LINE_MAX)
         return 0;
     return name_end;
 }
@@ -183,11 +238,11 @@ static bool NewLine(uint16_t word, char* line)
 {
     const char* name = NeedsPath(pname) ? ppath : pname;
     uint16_t length = str_len(name);
-    if (length + 1 + 4 > BATCH_LINE_MAX)
+    if (length + 1 + GROWN_DIGITS > BATCH_LINE_MAX)
         return false;
     str_copy(line, name, BATCH_LINE_MAX + 1);
     line[length] = ' ';
-    HexText(word, line + length + 1);
+    HexText(word, line + length + 1, GROWN_DIGITS);
     return WordPlace(line, word) != 0;
 }
 
@@ -226,11 +281,12 @@ static uint16_t UpdateLines(FileStream* fptr, FileStream* tmp, uint16_t word, co
 {
     uint16_t changed = 0;
     bool line_start = true;   // all written so far ends with a line end, or nothing is written
-    char string[BATCH_LINE_MAX + 1];
+    char string[BATCH_LINE_MAX + 1];   // the characters COMMAND.COM keeps, and the terminator
     for (;;) {
         uint16_t length = 0;
         int16_t c;
-        while ((c = NextText(fptr)) >= 0 && length < BATCH_LINE_MAX)
+        // Bounded by the buffer itself: a buffer too short for the line shows as a line cut short.
+        while ((c = NextText(fptr)) >= 0 && length < sizeof string - 1)
             string[length++] = char(c);
         string[length] = '\0';
         // c is now the first character past the 127, or the line's end.
@@ -243,9 +299,14 @@ static uint16_t UpdateLines(FileStream* fptr, FileStream* tmp, uint16_t word, co
             changed = uint16_t(changed | rewrite);
         }
         if (rewrite) {
-            // The name with what comes before it, one blank or tab, the word, blanks to the end.
+            // The name with what comes before it, one blank or tab, the word, blanks to the end;
+            // or, where the line has too little room, the word in four digits.
             char text[5];
-            uint16_t digits = HexText(word, text);
+            uint16_t digits = HexText(word, text, 1);
+            if (place + 1 + digits > length) {
+                uint16_t room = uint16_t(BATCH_LINE_MAX - place - 1);
+                digits = HexText(word, text, room < GROWN_DIGITS ? room : GROWN_DIGITS);
+            }
             char separator = IsBlank(string[place]) ? string[place] : ' ';
             Put(tmp, string, place);
             Put(tmp, &separator, 1);

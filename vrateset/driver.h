@@ -34,5 +34,9 @@ void ReadWriteAutoexec();
 // Puts back what an AUTOEXEC.BAT update cut short left: the old file, if it is all there is.
 void RecoverAutoexec();
 uint16_t GetSpace(const char* string);
+// The position just past the program's name (and its .COM or .EXE) when COMMAND.COM runs the
+// program from the batch line `string` (its first 127 characters), else 0: the command word,
+// past '@', IF conditions and LH, names pname as its last path element.
+uint16_t ProgramNameEnd(const char* string);
 
 #endif

@@ -28,9 +28,9 @@ PROGRAM_STATE bool Trying;                // a rate was given: it goes back unle
     if (Trying) {
         UpDate52(OldWord);
     }
+    ForgetKeys();   // through the BIOS: DOS would take a Ctrl-C among them for a break
     if (test_mode) {
         TimerStop();
-        ForgetKeys();
         CpuRegisters r = {};
         r.ax = VIDEO_MODE_TEXT;   // set mode 3: 80x25 colour text
         Interrupt(INT_VIDEO, r);
@@ -117,6 +117,9 @@ int main(int argc, char** argv)
     }
     if ((key | 0x20) == 'y') {
         TimerStop();
+        // The keys typed after the Y go before the ending: leave's DOS calls would take a Ctrl-C
+        // among them for a break, and end the program as if nothing was kept.
+        ForgetKeys();
         Append(pname, "VRATESET");   // VRATESET's line: VRATESET runs at boot
         ReadWriteAutoexec();
         leave(STATUS_RATE_SET);

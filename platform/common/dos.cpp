@@ -118,13 +118,13 @@ int16_t dos_delete(const char* path)
 // Standard output in text mode, as a DOS C library writes it: each '\n' goes out as CR LF.
 void con_write(const char* text, uint16_t length)
 {
-    char piece[130];
+    char piece[CONSOLE_PIECE];
     uint16_t filled = 0;
     for (uint16_t i = 0; i < length; ++i) {
         if (text[i] == '\n')
             piece[filled++] = '\r';
         piece[filled++] = text[i];
-        if (filled >= sizeof piece - 1 || i + 1 == length) {
+        if (filled >= sizeof piece - 1 || i + 1 == length) {   // room for the next CR LF
             if (dos_write(DOS_STDOUT, piece, filled) <= 0)
                 return;   // output to a closed device is lost
             filled = 0;

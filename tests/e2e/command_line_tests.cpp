@@ -79,8 +79,8 @@ TEST_P(CommandLineForms, MessageExitCodeAndChip)
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(m.refresh_word(), c.word);
-    char line[32];
-    std::snprintf(line, sizeof line, "VRATESET %x\r\n", c.word);
+    char line[32];   // an appended line has the word in four digits: it never grows again
+    std::snprintf(line, sizeof line, "VRATESET %04x\r\n", c.word);
     EXPECT_EQ(m.autoexec(), c.exit_code == 2 ? before + line : before);
 }
 
@@ -196,13 +196,12 @@ TEST(CommandLine, ThreeOrMoreArgumentsStartTheInteractiveMode)
 TEST(CommandLine, RepeatedRunsKeepTheLinesUpToDate)
 {
     TempMachine m;
-    // The first program line has a redirection without a backslash: it is the program's line
-    // and what followed the word becomes blanks; the second carries a backslash after the name.
+    // Both lines run the program, whatever they redirect: what followed the word becomes blanks.
     m.set_autoexec("@ECHO OFF\r\nC:\\UTIL\\VRATESET 1234 >NUL\r\nVRATESET 1 >C:\\LOG\r\n");
     EXPECT_EQ(m.run({"800", "3"}).exit_code, 2);
-    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81a7     \r\nVRATESET 1 >C:\\LOG\r\n");
+    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81a7     \r\nVRATESET 81a7     \r\n");
     EXPECT_EQ(m.run({"640", "4"}).exit_code, 2);
-    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81b7     \r\nVRATESET 1 >C:\\LOG\r\n");
+    EXPECT_EQ(m.autoexec(), "@ECHO OFF\r\nC:\\UTIL\\VRATESET 81b7     \r\nVRATESET 81b7     \r\n");
 
     m.set_autoexec("PATH C:\\DOS");
     EXPECT_EQ(m.run({"640", "3"}).exit_code, 2);

@@ -32,8 +32,8 @@ TEST(Machine, BootPowerCyclesAndRunsTheSavedLine)
 
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, SET);
-    EXPECT_NE(r.err.find("skipped: PROMPT $P$G"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("skipped: REM done"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("boot: does:    PROMPT $P$G\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("boot: skipped: REM done\n"), std::string::npos) << r.err;
     EXPECT_EQ(m.refresh_word(), saved) << "the saved word came back";
 }
 
@@ -129,6 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"MissingDriveFolder", [](const TempMachine& m) { remove_tree(m.drive()); }, -1},
         Fault{"DiskFull", [](const TempMachine&) {}, 2048}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A disk that fills up while the chip's state is written (a file size limit just below the
+// chip file's size): the run says so and fails, and the old chip file stays, byte for byte.
+TEST(Machine, AChipFileWrittenOnlyInPartIsNotPutInPlace)
+{
+    TempMachine m;
+    const std::string before = m.chip_file();
+    ASSERT_GT(before.size(), 80u) << "AUTOEXEC.BAT must fit the limit, the chip file not";
+    RunResult r = m.run({"800", "3"}, {}, long(before.size()) - 1);
+    EXPECT_EQ(r.exit_code, 64);
+    EXPECT_NE(r.err.find("the chip's state was not kept"), std::string::npos) << r.err;
+    EXPECT_EQ(m.chip_file(), before);
+    EXPECT_EQ(m.machine_files(), (std::vector<std::string>{"C", "chip", "lock", "power-on"})) << "nothing left behind";
+}
 
 TEST(Machine, EveryRunFirstPutsBackTheStartUpFileAnUpdateCutShort)
 {

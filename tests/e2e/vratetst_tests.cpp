@@ -152,7 +152,10 @@ TEST_P(TriedRate, KeptOnlyWithY)
 INSTANTIATE_TEST_SUITE_P(
     Answers, TriedRate,
     ::testing::Values(TryCase{"upper_Y", "key Y", true}, TryCase{"lower_y", "key y", true},
-                      TryCase{"Y_after_14_seconds", "wait 14; key y", true}, TryCase{"other_key", "key n", false},
+                      TryCase{"Y_after_14_seconds", "wait 14; key y", true},
+                      TryCase{"Y_after_15_seconds", "wait 15; key y", false}, TryCase{"other_key", "key n", false},
+                      // typed fast: the Ctrl-C after the Y is taken with the rest, no DOS break
+                      TryCase{"Y_then_ctrl_c_typed_ahead", "keys y ctrl-c", true},
                       TryCase{"escape", "key esc", false}, TryCase{"timeout", "wait 16; key y", false},
                       // Ctrl-C is an answer: no DOS break leaves the tried rate behind
                       TryCase{"ctrl_c", "key ctrl-c", false}, TryCase{"script_ends_early", "wait 1", false},

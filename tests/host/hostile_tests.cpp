@@ -82,13 +82,14 @@ TEST(Hostile, TheCommandLineIsAsLongAsDosAllowsAndNoLonger)
     EXPECT_EQ(m.run({"/?", "a", fill + "x"}).exit_code, 64);
     EXPECT_EQ(m.refresh_word(), 0x8527);
 
-    // At boot, a batch line is cut as COMMAND.COM cuts it: the program sees its first 127
-    // characters, so the run ends with "Your input is not valid."
+    // At boot, a batch line is cut as COMMAND.COM cuts it: DOS echoes its first 127 characters
+    // and the program gets them, so the run ends with "Your input is not valid."
+    const std::string cut = "VRATESET " + std::string(127 - 9, 'a');
     m.set_autoexec("VRATESET " + std::string(65536, 'a') + "\r\n");
     RunResult boot = run_vrateset({m.option(), "--boot"}, {}, -1, QUICK);
     EXPECT_FALSE(boot.timed_out);
     EXPECT_EQ(boot.exit_code, 3);
-    EXPECT_EQ(boot.out.rfind("Your input is not valid.\n", 0), 0u);
+    EXPECT_EQ(boot.out.rfind("\nC:\\>" + cut + "\nYour input is not valid.\n", 0), 0u) << boot.out.substr(0, 300);
     EXPECT_LT(boot.err.size(), 200u) << "the line is shown cut too";
 }
 

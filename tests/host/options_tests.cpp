@@ -27,6 +27,7 @@ TEST(HostOptions, NewMachineHasTheDefaultChipAndAStartUpFile)
 {
     char name[] = "/tmp/vrateset-new-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
+    RemovedAtEnd removed{name};
     std::string dir = std::string(name) + "/deeper/machine";
     RunResult r = run_vrateset({"--machine=" + dir, "/?"});
     EXPECT_EQ(r.exit_code, 0);
@@ -37,7 +38,6 @@ TEST(HostOptions, NewMachineHasTheDefaultChipAndAStartUpFile)
     EXPECT_EQ(chip[0x2e], 0x11);
     EXPECT_EQ(chip[0x38], 0x48) << "the program unlocked the chip";
     EXPECT_EQ(read_text_file(dir + "/C/AUTOEXEC.BAT"), "@ECHO OFF\r\nPROMPT $P$G\r\nPATH C:\\DOS;C:\\\r\n");
-    remove_tree(name);
 }
 
 TEST(HostOptions, DefaultMachineLivesInTheStateFolder)
@@ -45,6 +45,9 @@ TEST(HostOptions, DefaultMachineLivesInTheStateFolder)
     char name[] = "/tmp/vrateset-home-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     std::string home = name;
+    // A relative XDG_STATE_HOME would put a machine in the current folder: gone at the end, so
+    // that a failure here does not fail every later run.
+    RemovedAtEnd removed_home{home}, removed_relative{"relative"};
     EXPECT_EQ(run_vrateset({"800", "3"}, {"HOME=" + home, "XDG_STATE_HOME="}).exit_code, 2);
     EXPECT_NE(read_text_file(home + "/.local/state/vrateset/chip"), "");
     EXPECT_EQ(run_vrateset({"640", "4"}, {"XDG_STATE_HOME=" + home + "/xdg"}).exit_code, 2);
@@ -54,7 +57,6 @@ TEST(HostOptions, DefaultMachineLivesInTheStateFolder)
     EXPECT_EQ(run_vrateset({"1024", "4"}, {"HOME=" + home, "XDG_STATE_HOME=relative/state"}).exit_code, 2);
     EXPECT_NE(read_text_file(home + "/.local/state/vrateset/chip"), before) << "the run used ~/.local/state";
     EXPECT_FALSE(path_exists("relative"));
-    remove_tree(home);
 }
 
 TEST(HostOptions, AMachineDirectoryNamedWithATrailingSlashIsTheSameMachine)
@@ -83,7 +85,7 @@ TEST(HostOptions, HelpListsHostOptionsAndDosForms)
 {
     RunResult r = run_vrateset({"--help"});
     EXPECT_EQ(r.exit_code, 0);
-    for (const char* part : {"--machine=DIR", "--chip=SPEC", "--boot", "RES RATE", "/?", "family1"})
+    for (const char* part : {"--machine=DIR", "--chip=SPEC", "--boot", "--config=NAME", "RES RATE", "/?", "family1"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 
     // vratetst's own: its forms and its .COM, and no --boot, which is vrateset's.

@@ -10,3 +10,10 @@ void write_text_file(const std::string& path, const std::string& text);
 bool path_exists(const std::string& path);
 // Removes `path` and, for a folder, everything in it (write-protected folders included).
 void remove_tree(const std::string& path);
+
+// Removes `path` (remove_tree) when it goes out of scope: what a test makes goes when it
+// fails too, and cannot fail the runs after it.
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd() { remove_tree(path); }
+};

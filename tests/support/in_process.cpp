@@ -58,10 +58,12 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
         launch.exit = [](uint8_t code) {
             uint32_t length = uint32_t(out.size());
             uint64_t calls = machine.dos.calls;
+            bool keys_left = machine.keyboard.hit();
             bool sent = write(report, &length, sizeof length) == sizeof length &&
                         write(report, out.data(), out.size()) == ssize_t(out.size()) &&
                         write(report, machine.crtc.registers.data(), 256) == 256 &&
-                        write(report, &calls, sizeof calls) == sizeof calls;
+                        write(report, &calls, sizeof calls) == sizeof calls &&
+                        write(report, &keys_left, sizeof keys_left) == sizeof keys_left;
             _exit(sent ? code : 99);
         };
         host::launch(machine, launch);
@@ -80,7 +82,7 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
     if (!WIFEXITED(status) || data.size() < sizeof length)
         return run;
     std::memcpy(&length, data.data(), sizeof length);
-    if (data.size() != sizeof length + length + 256 + sizeof run.dos_calls) {
+    if (data.size() != sizeof length + length + 256 + sizeof run.dos_calls + sizeof run.keys_left) {
         ADD_FAILURE() << "the child's report is incomplete";
         return run;
     }
@@ -88,5 +90,6 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
     run.out = data.substr(sizeof length, length);
     std::memcpy(run.registers.data(), data.data() + sizeof length + length, 256);
     std::memcpy(&run.dos_calls, data.data() + sizeof length + length + 256, sizeof run.dos_calls);
+    std::memcpy(&run.keys_left, data.data() + sizeof length + length + 256 + sizeof run.dos_calls, sizeof run.keys_left);
     return run;
 }

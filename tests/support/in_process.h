@@ -14,6 +14,7 @@ struct InProcessRun {
     std::string out;               // what it wrote on the console
     pc::RegisterImage registers{};  // the chip's registers when it ended
     uint64_t dos_calls = 0;         // DOS calls it made, its end included
+    bool keys_left = false;         // keys still waiting in the keyboard buffer when it ended
 };
 
 // VRATESET's native code, or VRATESET.COM or VRATETST.COM on the emulated CPU.

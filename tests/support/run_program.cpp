@@ -283,10 +283,12 @@ uint16_t TempMachine::refresh_word(uint8_t high) const
     return uint16_t(r[0x52] | (r[high] << 8));
 }
 
-std::vector<std::string> TempMachine::drive_files() const
+namespace {
+
+std::vector<std::string> folder_names(const std::string& folder)
 {
     std::vector<std::string> names;
-    if (DIR* d = opendir(drive().c_str())) {
+    if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name != "." && name != "..")
@@ -296,4 +298,16 @@ std::vector<std::string> TempMachine::drive_files() const
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> TempMachine::drive_files() const
+{
+    return folder_names(drive());
+}
+
+std::vector<std::string> TempMachine::machine_files() const
+{
+    return folder_names(dir_);
 }

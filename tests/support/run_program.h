@@ -94,6 +94,7 @@ public:
     // The refresh register word: register 0x52 and, above it, register `high`.
     uint16_t refresh_word(uint8_t high = 0x41) const;
     std::vector<std::string> drive_files() const;    // names in the drive's root, sorted
+    std::vector<std::string> machine_files() const;  // names in the machine directory, sorted
 
 private:
     std::string dir_;

@@ -81,6 +81,15 @@ TEST_F(AutoexecTest, ProgramLinesGetTheWordWithoutMovingALine)
         {"C:\\UTIL\\VrateSet.Exe 5a3c", "C:\\UTIL\\VrateSet.Exe 3a5c"},
         {"VRATESET\t5a3c", "VRATESET\t3a5c"},
         {"VRATESET.COM\t3a5c", ""},
+        // Lines DOS runs the program from, whatever stands around the command word: a
+        // redirection after it, IF conditions before it (which stay, with their own names).
+        {"C:\\UTIL\\VRATESET 5a3c >C:\\LOG\\X", "C:\\UTIL\\VRATESET 3a5c          "},
+        {"VRATESET>NUL 1234", "VRATESET 3a5c    "},
+        {"IF EXIST C:\\VRATESET.COM VRATESET 800 3", "IF EXIST C:\\VRATESET.COM VRATESET 3a5c "},
+        {"IF NOT ERRORLEVEL 2 IF \"%CONFIG%\"==\"A\" C:\\VRATESET\\VRATESET 1234",
+         "IF NOT ERRORLEVEL 2 IF \"%CONFIG%\"==\"A\" C:\\VRATESET\\VRATESET 3a5c"},
+        {"@if vrateset == VRATESET vrateset 5a3c", "@if vrateset == VRATESET vrateset 3a5c"},
+        {"IF ERRORLEVEL 1 LH /S VRATESET 5a3c", "IF ERRORLEVEL 1 LH /S VRATESET 3a5c"},
         // Too little room: the line grows by what it lacks, and no more.
         {"VRATESET 1", "VRATESET 3a5c"},
         {"VRATESET\t12", "VRATESET\t3a5c"},
@@ -116,9 +125,17 @@ TEST_F(AutoexecTest, LinesThatDoNotStartTheProgramStayAndTheLineIsAppended)
         "REM\tC:\\UTIL\\VRATESET 5a3c\r\n",  "LHVRATESET 5a3c\r\n",   "LH\r\n",
         "C:\\UTIL\\VRATESET.BAT 5a3c\r\n",   "C:\\UTIL\\VRATESETX 5a3c\r\n",
         "VRATESET.COMX 5a3c\r\n",            "VRATESET.EX 5a3c\r\n",
-        "C:\\UTIL\\VRATESET 5a3c >C:\\LOG\\X\r\n",
         "VRATESE\r\n",                       "\r\n",
         "   \r\n",
+        // The name as an argument of DOS's own commands, or a label: no command of it runs.
+        "PATH C:\\VRATESET\r\n",              "SET PATH=C:\\DOS;C:\\VRATESET\r\n",
+        "PATH=C:\\VRATESET\r\n",              "CD\\VRATESET\r\n",
+        "ECHO Rate set by C:\\VRATESET\r\n",  "ECHO.C:\\VRATESET\r\n",
+        ":: C:\\VRATESET\r\n",                ":VRATESET\r\n",
+        "GOTO VRATESET\r\n",                 "IF EXIST C:\\VRATESET.COM GOTO VRATESET\r\n",
+        // IF conditions DOS refuses, or with no command after them.
+        "IF == VRATESET 5a3c\r\n",           "IF a== VRATESET\r\n",
+        "IF EXIST\r\n",                      "IF ERRORLEVEL 1\r\n",
     };
     for (const char* line : others) {
         EXPECT_EQ(update(line), std::string(line) + "VRATESET 3a5c\r\n") << "line: " << line;
@@ -160,6 +177,61 @@ TEST_F(AutoexecTest, AppendedLineIsFoundAndUpdatedNextTimeAndLinesAddedAfterItSt
     R525b = 0;
     ReadWriteAutoexec();
     EXPECT_EQ(read_text_file(path()), "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 0   \r\nX\r\n");
+}
+
+// A line with less room than the word grows once: it takes the word in four digits (as many as
+// the characters DOS runs leave room for), so that any later word fits. A line with room takes
+// the word as "%x" writes it, then blanks; an appended line has four digits too.
+TEST_F(AutoexecTest, ALineGrowsAtMostOnce)
+{
+    struct Case {
+        uint16_t word;
+        std::string line, after;   // without the line end
+    };
+    const std::string near_the_end = "C:\\" + std::string(112, 'D') + "\\VRATESET";   // the name ends at 124
+    const Case cases[] = {
+        {0x0017, "VRATESET", "VRATESET 0017"},
+        {0x0017, "VRATESET 1f", "VRATESET 17"},
+        {0x0017, "VRATESET\t1", "VRATESET\t0017"},
+        {0x3a5c, "VRATESET 0017", "VRATESET 3a5c"},
+        {0x0007, "VRATESET 3a5c", "VRATESET 7   "},
+        {0x0007, near_the_end, near_the_end + " 07"},
+        {0x0017, near_the_end + " 7", near_the_end + " 17"},
+    };
+    for (const Case& c : cases) {
+        R525b = c.word;
+        EXPECT_EQ(update("ECHO a\r\n" + c.line + "\r\nECHO b\r\n"), "ECHO a\r\n" + c.after + "\r\nECHO b\r\n")
+            << c.line;
+    }
+    R525b = 0x0017;
+    EXPECT_EQ(update("ECHO a\r\n"), "ECHO a\r\nVRATESET 0017\r\n");
+}
+
+// Lines of exactly 127 and 128 characters, the most COMMAND.COM keeps and one more: read
+// whole, judged by their first 127, written back whole.
+TEST_F(AutoexecTest, LinesAtTheEdgeOfWhatDosKeeps)
+{
+    const std::string front = "C:\\" + std::string(110, 'D') + "\\VRATESET ";   // 123 characters
+    ASSERT_EQ(front.size(), 123u);
+    struct Case {
+        std::string line, after;   // after == "": unchanged, and the line appended
+    };
+    const Case cases[] = {
+        {front + "1234", front + "3a5c"},                     // 127: the word is the last it keeps
+        {front + "123 ", front + "3a5c"},                     // 127, with room for four digits
+        {front + "12  ", front + "3a5c"},
+        {front + "1234" + "5", front + "3a5c" + " "},         // 128: DOS runs "... 1234"
+        {front + "123 " + "x", front + "3a5c" + " "},         // 128: what followed becomes a blank
+        {std::string(127, 'x'), ""},
+        {std::string(128, 'x'), ""},
+    };
+    for (const Case& c : cases) {
+        std::string result = update("ECHO a\r\n" + c.line + "\r\nECHO b\r\n");
+        if (c.after.empty())
+            EXPECT_EQ(result, "ECHO a\r\n" + c.line + "\r\nECHO b\r\nVRATESET 3a5c\r\n") << c.line.size();
+        else
+            EXPECT_EQ(result, "ECHO a\r\n" + c.after + "\r\nECHO b\r\n") << c.line;
+    }
 }
 
 TEST_F(AutoexecTest, EveryLineWithTheNameIsUpdatedAndNothingAppended)

@@ -288,6 +288,26 @@ TEST_F(DosTest, AFullDiskIsAShortWrite)
     EXPECT_EQ(read_text_file(root + "/SMALL.TXT"), "abc");
 }
 
+// The commit call (68h) came with DOS 3.3: an earlier DOS answers "invalid function".
+TEST_F(DosTest, TheCommitCallComesWithDos33)
+{
+    Result h = create("C:\\C.TXT");
+    struct Version {
+        uint8_t major, minor;
+        bool commits;
+    };
+    for (Version v : {Version{2, 11, false}, Version{3, 0, false}, Version{3, 20, false}, Version{3, 30, true},
+                      Version{4, 0, true}, Version{5, 0, true}}) {
+        machine.dos.version_major = v.major;
+        machine.dos.version_minor = v.minor;
+        Result r = call(DOS_COMMIT << 8, h.ax);
+        EXPECT_EQ(r.carry, !v.commits) << int(v.major) << "." << int(v.minor);
+        if (!v.commits) {
+            EXPECT_EQ(r.ax, DOS_ERROR_INVALID_FUNCTION) << int(v.major) << "." << int(v.minor);
+        }
+    }
+}
+
 TEST_F(DosTest, ConsoleKeyboardClockAndVersion)
 {
     std::string shown;

@@ -1,6 +1,8 @@
 // Buffered byte streams over DOS's handle calls, and the console output through DOS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "pc_facts/services.h"
@@ -84,7 +86,11 @@ TEST_F(FileStreamTest, WritesBytesAsTheyAreAndReportsAShortWrite)
 TEST_F(FileStreamTest, ConsoleOutputBecomesCrLfWhereverItsLineEndsFall)
 {
     std::string shown;
-    machine.dos.console = [&](uint16_t, const char* text, size_t length) { shown.append(text, length); };
+    size_t longest = 0;   // DOS gets no more than the buffer holds
+    machine.dos.console = [&](uint16_t, const char* text, size_t length) {
+        shown.append(text, length);
+        longest = std::max(longest, length);
+    };
     for (size_t before = 120; before <= 140; ++before) {
         for (size_t after : {size_t(0), size_t(1), size_t(200)}) {
             std::string text = std::string(before, 'a') + "\n" + std::string(after, 'b') + "\n\n";
@@ -92,6 +98,7 @@ TEST_F(FileStreamTest, ConsoleOutputBecomesCrLfWhereverItsLineEndsFall)
             con_write(text.data(), uint16_t(text.size()));
             std::string expected = std::string(before, 'a') + "\r\n" + std::string(after, 'b') + "\r\n\r\n";
             EXPECT_EQ(shown, expected) << before << " then " << after;
+            EXPECT_LE(longest, CONSOLE_PIECE) << before << " then " << after;
         }
     }
 }

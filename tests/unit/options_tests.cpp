@@ -24,8 +24,14 @@ TEST(HostOptions, OptionsComeBeforeTheDosArguments)
     EXPECT_EQ(o2.dos_args, std::vector<std::string>{"--x"});
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--frob"}, {"--machine="}, {"--machine"},
-                                         {"--chip="}, {"--com="}, {"--boot", "800", "3"}}) {
+                                         {"--chip="}, {"--com="}, {"--boot", "800", "3"},
+                                         // CONFIG is a CONFIG.SYS menu block's name, for a boot
+                                         {"--config=WORK"}, {"--boot", "--config="}, {"--boot", "--config=A B"},
+                                         {"--boot", "--config=A=B"}, {"--boot", "--config=%X%"}}) {
         host::HostOptions o3;
-        EXPECT_FALSE(parse(bad, o3, error)) << bad[0];
+        EXPECT_FALSE(parse(bad, o3, error)) << bad.back();
     }
+    host::HostOptions o4;
+    ASSERT_TRUE(parse({"--boot", "--config=Games_2"}, o4, error)) << error;
+    EXPECT_EQ(o4.config, "Games_2");
 }

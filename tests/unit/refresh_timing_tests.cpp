@@ -34,6 +34,29 @@ TEST(Timer, Mode2CountsDownByOneAt1193182HzAndWraps)
     EXPECT_EQ(latched_count(timer, NS), uint16_t(65536 - 13534));
 }
 
+// The count read across many wrap-arounds, for reload values other than 65536 too: it goes
+// down from the reload value, by one in mode 2 and by two (twice a period) in mode 3.
+TEST(Timer, TheCountWrapsAtItsReloadValue)
+{
+    struct Case {
+        uint8_t command;   // mode, low byte then high byte
+        uint32_t reload;   // 65536 written as 0
+    };
+    for (Case c : {Case{PIT_MODE2_LOW_HIGH0, 65536}, Case{PIT_MODE2_LOW_HIGH0, 4096}, Case{PIT_MODE2_LOW_HIGH0, 1000},
+                   Case{PIT_MODE3_LOW_HIGH0, 65536}, Case{PIT_MODE3_LOW_HIGH0, 1000}}) {
+        pc::Timer timer;
+        timer.command(c.command, 0);
+        timer.write(uint8_t(c.reload), 0);
+        timer.write(uint8_t(c.reload >> 8), 0);
+        bool mode3 = c.command == PIT_MODE3_LOW_HIGH0;
+        for (uint64_t ticks = 0; ticks < 5 * uint64_t(c.reload); ticks += 997) {
+            uint64_t now_ns = (ticks * NS + PIT_CLOCK_HZ - 1) / PIT_CLOCK_HZ;   // the moment that tick begins
+            uint32_t expected = mode3 ? c.reload - 2 * uint32_t(ticks % (c.reload / 2)) : c.reload - uint32_t(ticks % c.reload);
+            EXPECT_EQ(latched_count(timer, now_ns), uint16_t(expected)) << c.reload << " ticks " << ticks;
+        }
+    }
+}
+
 TEST(Timer, TheLatchHoldsTheCountUntilBothBytesAreRead)
 {
     pc::Timer timer;

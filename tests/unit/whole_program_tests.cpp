@@ -182,6 +182,33 @@ TEST(WholeVratetst, MemoryAndOutput)
     remove_tree(drive);
 }
 
+// Keys typed ahead are all taken out of the buffer before VRATETST ends, through the BIOS, on
+// every path: none reaches the DOS prompt, and a Ctrl-C among them is no DOS break (which
+// would end the program saying "^C" with the rate kept and exit code 0).
+TEST(WholeVratetst, KeysTypedAheadAreTakenAtTheEnd)
+{
+    std::string drive = temporary_drive();
+    struct Case {
+        std::vector<std::string> args;
+        const char* events;
+        int exit_code;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"800", "4"}, "keys y ctrl-c x", 2, "New refresh rate set.\r\n"},
+        {{"800", "4"}, "keys n ctrl-c x", 0, "Refresh rate not changed.\r\n"},
+        {{"800"}, "keys a ctrl-c x", 0, "800x600: 72.0 Hz measured.\r\n"},
+        {{"800", "4"}, "wait 15; keys y x", 0, "Refresh rate not changed.\r\n"},
+    };
+    for (const Case& c : cases) {
+        InProcessRun run = run_in_process(machine_with("family1", drive), c.args, c.events, Program::VRATETST_COM);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.events;
+        EXPECT_EQ(run.out, c.out) << c.events;
+        EXPECT_FALSE(run.keys_left) << c.events;
+    }
+    remove_tree(drive);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WholeProgram, ::testing::Values(Program::NATIVE, Program::COM),
                          [](const auto& info) { return info.param == Program::NATIVE ? "native" : "com"; });
 INSTANTIATE_TEST_SUITE_P(EveryWriter, StartUpFileWriter,
