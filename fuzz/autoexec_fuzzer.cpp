@@ -19,9 +19,8 @@
 #include "pc/dos_drive.h"
 #include "platform/host/native_machine.h"
 #include "pc_facts/services.h"
+#include "refresh/autoexec.h"
 #include "tests/support/files.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
 
 namespace {
 
@@ -112,20 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string before(reinterpret_cast<const char*>(data + 3 + name_length), size - 3 - name_length);
 
     std::string drive = fuzz::fresh_drive();
-    std::string path = drive + "/AUTOEXEC.BAT";
-    write_text_file(path, before);
+    std::string autoexec = drive + "/AUTOEXEC.BAT";
+    write_text_file(autoexec, before);
     auto machine = fuzz::fresh_machine(pc::RegisterImage{}, drive);
     native::reset_program_state();
     native::attach(machine.get());
-    std::snprintf(pname, sizeof pname, "%s", name.c_str());
-    std::snprintf(ppath, sizeof ppath, "C:\\UTIL\\%s.COM", name.c_str());
-    R525b = word;
-
-    ReadWriteAutoexec();
-    std::string after = read_text_file(path);
+    const std::string path = "C:\\UTIL\\" + name + ".COM";   // as DOS started it
+    bool updated = update_autoexec(name.c_str(), path.c_str(), word);
+    std::string after = read_text_file(autoexec);
     fuzz::check(access((drive + "/TMP.$$$").c_str(), F_OK) != 0, "TMP.$$$ stays");
     fuzz::check(access((drive + "/T.$$$").c_str(), F_OK) != 0, "T.$$$ stays");
-    if (AutoexecFailed) {
+    if (!updated) {
         fuzz::check(after == before, "a failed update changed the file");
         return 0;
     }
@@ -161,12 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same word again: nothing to write.
     machine->interrupt_trace.clear();
     machine->trace_interrupts = true;
-    ReadWriteAutoexec();
+    bool updated_again = update_autoexec(name.c_str(), path.c_str(), word);
     machine->trace_interrupts = false;
-    std::string again = read_text_file(path);
+    std::string again = read_text_file(autoexec);
     if (again != after)
         report(name, word, after, again);
-    fuzz::check(AutoexecFailed == 0 && again == after, "a second update changed the file");
+    fuzz::check(updated_again && again == after, "a second update changed the file");
     for (auto [number, ax] : machine->interrupt_trace) {
         uint8_t function = uint8_t(ax >> 8);
         bool writes = number == INT_DOS && (function == DOS_CREATE || function == DOS_WRITE || function == DOS_RENAME ||

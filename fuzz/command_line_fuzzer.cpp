@@ -10,7 +10,7 @@
 #include "host/launcher.h"
 #include "pc_facts/memory.h"
 #include "pc_facts/ports.h"
-#include "vrateset/globals.h"
+#include "pc_facts/q7_chip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(outcome.exit_code >= 0 && outcome.exit_code <= 3, "an exit code other than 0, 1, 2, 3");
 
     const pc::RegisterImage& after = machine->crtc.registers;
+    uint8_t kind = q7_chip_kind(chip[Q7_CHIP_ID]);
+    uint8_t high_register = q7_high_register(q7_has_device_id(kind) ? chip[Q7_DEVICE_ID] : 0);
     for (unsigned reg = 0; reg < 256; ++reg) {
         uint8_t changed = uint8_t(before[reg] ^ after[reg]);
         if (changed == 0 || reg == Q7_LOCK1 || reg == Q7_LOCK2)
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (reg == Q7_REFRESH_LOW)
             fuzz::check((changed & 0x0F) == 0, "the low nibble of register 0x52 changed");
         else
-            fuzz::check(reg == SecondReg, "a register other than the refresh registers changed");
+            fuzz::check(reg == high_register, "a register other than the refresh registers changed");
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/launcher.h"
+#include "host/programs.h"
 #include "tests/support/files.h"
 
 namespace fuzz {
@@ -69,7 +70,7 @@ Outcome run_program(pc::Machine& machine, const std::vector<std::string>& args, 
     front_end->ran_out = script_ran_out;
     console.clear();
     host::Launch launch;
-    launch.program.entry = vrateset_main;
+    launch.program.entry = host::program_named("vrateset")->entry;
     launch.program_path = "C:\\VRATESET.EXE";
     launch.tail = host::command_tail(args);
     launch.front_end = front_end.get();

@@ -189,7 +189,7 @@ void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user)
     // The FLAGS word the last instruction pushed, as this processor pushes it: an 8086 keeps
     // bits 12-15 set, a 286 in real mode keeps them clear.
     if (run.pushed_flags) {
-        uint32_t top = (uint32_t(read16(uc, UC_X86_REG_SS)) << 4) + read16(uc, UC_X86_REG_SP);
+        uint32_t top = linear(read16(uc, UC_X86_REG_SS), read16(uc, UC_X86_REG_SP));
         uint8_t high = run.machine->read_linear(top + 1);
         run.machine->write_linear(top + 1, processor == pc::Processor::I8086 ? uint8_t(high | 0xF0) : uint8_t(high & 0x0F));
         run.pushed_flags = false;
@@ -247,10 +247,10 @@ extern "C" int vrateset_run_com(pc::Machine* machine, const pc::LoadedProgram* p
         write16(uc, reg, program->psp);
     write16(uc, UC_X86_REG_SP, program->sp);
     write16(uc, UC_X86_REG_IP, COM_START);
-    uint64_t flags = 0x0202;
+    uint64_t flags = CPU_FLAGS_ALWAYS_SET | CPU_INTERRUPT_FLAG;
     uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);
 
-    uint64_t begin = uint64_t(read16(uc, UC_X86_REG_CS)) * 16 + read16(uc, UC_X86_REG_IP);
+    uint64_t begin = linear(read16(uc, UC_X86_REG_CS), read16(uc, UC_X86_REG_IP));
     uc_err error = uc_emu_start(uc, begin, 0xFFFFFFFF, 0, 0);   // until the program ends or a hook stops it
     if (run.ran_away.empty())
         run.ran_away = error != UC_ERR_OK ? std::string(uc_strerror(error)) + " at " + where(uc) : "its end at " + where(uc);

@@ -61,12 +61,7 @@ std::vector<uint8_t> read_com_file(const std::string& com_file)
 [[noreturn]] void run_native(pc::Machine& machine, const Program& program, const std::string& program_path,
                              const std::string& tail)
 {
-    {
-        pc::LoadedProgram loaded;
-        std::string error;
-        pc::load_program(machine, program_path, tail, nullptr, 0, loaded, error);
-    }
-    native::reset_program_state();
+    load_native_program(machine, program_path, tail);
     // The start-up splits the tail in place, as the DOS start-up splits the PSP's copy.
     static char path[DOS_PATH_SIZE], text[COMMAND_TAIL_MAX + 1];
     std::strncpy(path, program_path.c_str(), sizeof path - 1);
@@ -76,6 +71,15 @@ std::vector<uint8_t> read_com_file(const std::string& com_file)
 }
 
 }  // namespace
+
+void load_native_program(pc::Machine& machine, const std::string& program_path, const std::string& tail)
+{
+    native::attach(&machine);
+    pc::LoadedProgram loaded;
+    std::string error;
+    pc::load_program(machine, program_path, tail, nullptr, 0, loaded, error);
+    native::reset_program_state();
+}
 
 void launch(pc::Machine& machine, const Launch& launch)
 {

@@ -12,10 +12,6 @@
 #include "pc/machine.h"
 #include "platform/start.h"
 
-// The programs' mains, as the Linux build names them (C++ does not let anyone call main).
-int vrateset_main(int argc, char** argv);
-int vratetst_main(int argc, char** argv);
-
 namespace host {
 
 // What runs: the native code from its entry, or a .COM file on the emulated CPU.
@@ -41,6 +37,11 @@ struct Launch {
 // Runs the program; it ends through `launch.exit`. When a .COM cannot be loaded or its CPU
 // cannot start, or it runs away, this says why on stderr and ends the process with that code.
 [[noreturn]] void launch(pc::Machine& machine, const Launch& launch);
+
+// The native program on `machine` as DOS loads a program (its environment, PSP and block of
+// memory), the platform attached to the machine, and the program's state as at its first
+// start: what runs it natively, and what a test does before it calls the program's code.
+void load_native_program(pc::Machine& machine, const std::string& program_path, const std::string& tail);
 
 // The folder the Linux program was started from (its modules and VRATESET.COM lie there).
 std::string program_folder();

@@ -54,7 +54,7 @@ void end_run(uint8_t code)
 
 }  // namespace
 
-int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, ProgramEntry entry)
+int host::run_linux_program(int argc, char** argv, const ProgramInfo& own)
 {
     // A file size limit then shows as a short write (a full disk), not as a signal.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -100,7 +100,7 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, Progr
         if (const ProgramInfo* named = host::program_of_com_file(the_launch.program.com_file))
             program = named;
     }
-    if (options.boot && program != &VRATESET_PROGRAM)
+    if (options.boot && !program->boots)
         host::fail(std::string("--boot runs the VRATESET lines of AUTOEXEC.BAT with VRATESET, not with ") +
                    program->name);
     std::string dir = options.machine_dir.empty() ? host::default_machine_dir() : options.machine_dir;
@@ -133,7 +133,7 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own, Progr
     } else {
         front_end = std::make_unique<host::WindowLoader>(program->name);
     }
-    the_launch.program.entry = entry;
+    the_launch.program.entry = program->entry;
     the_launch.front_end = front_end.get();
     the_launch.exit = end_run;
     bool com = !the_launch.program.com_file.empty();

@@ -1,5 +1,5 @@
-// The Linux programs: vrateset and vratetst, each the DOS program of its name on the emulated
-// PC, with the same host options.
+// The Linux programs: vrateset, vratetst, ..., each the DOS program of its name on the
+// emulated PC, with the same host options.
 #pragma once
 
 #include "host/programs.h"
@@ -7,9 +7,9 @@
 
 namespace host {
 
-// Parses the host options, opens the machine and runs the program on it: natively `entry`,
-// or with --com the .COM (the program that file's name says, when it names one of the two);
-// does not return (the program's end ends the process).
-int run_linux_program(int argc, char** argv, const ProgramInfo& own, ProgramEntry entry);
+// Parses the host options, opens the machine and runs the program on it: natively its entry,
+// or with --com the .COM (the program that file's name says, when it names one); does not
+// return (the program's end ends the process).
+int run_linux_program(int argc, char** argv, const ProgramInfo& own);
 
 }  // namespace host

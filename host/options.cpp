@@ -165,7 +165,7 @@ std::string host_help_text(const ProgramInfo& program)
         "                 else ~/.local/state/vrateset)\n"
         "  --chip=SPEC    install a chip afresh: a preset name, or register values in hex such as\n"
         "                 30=e1,2e=11,2f=40,52=27,41=85 (registers not named are 0)\n"
-        + std::string(&program == &VRATESET_PROGRAM ? BOOT_HELP : "") +
+        + std::string(program.boots ? BOOT_HELP : "") +
         "  --headless     no window, even where a display is available\n"
         "  --events=SCRIPT  headless, with input from a script of actions separated by ';':\n"
         "                 click X Y | key esc | key ctrl-c | key C (one character) | shot FILE.png |\n"

@@ -86,7 +86,7 @@ void Dos::close_all()
 std::string Dos::path_at(uint16_t segment, uint16_t offset) const
 {
     std::string path;
-    uint32_t address = (uint32_t(segment) << 4) + offset;
+    uint32_t address = linear(segment, offset);
     for (uint16_t i = 0; i < DOS_PATH_SIZE; ++i) {
         char c = static_cast<char>(machine_.read_linear(address + i));
         if (c == '\0')
@@ -272,7 +272,7 @@ uint16_t Dos::rename(const std::string& from, const std::string& to)
 void Dos::print_string(CpuRegisters& regs)
 {
     std::string text;
-    uint32_t address = (uint32_t(regs.ds) << 4) + regs.dx;
+    uint32_t address = linear(regs.ds, regs.dx);
     for (uint32_t i = 0; i < 0x10000; ++i) {
         char c = static_cast<char>(machine_.read_linear(address + i));
         if (c == '$')
@@ -325,7 +325,7 @@ uint16_t Dos::read(CpuRegisters& regs)
     while (got < 0 && errno == EINTR);
     if (got < 0)
         return DOS_ERROR_ACCESS_DENIED;
-    uint32_t address = (uint32_t(regs.ds) << 4) + regs.dx;
+    uint32_t address = linear(regs.ds, regs.dx);
     for (ssize_t i = 0; i < got; ++i)
         machine_.write_linear(address + uint32_t(i), uint8_t(data[size_t(i)]));
     regs.ax = uint16_t(got);
@@ -338,7 +338,7 @@ uint16_t Dos::write(CpuRegisters& regs)
     if (uint16_t error = transfer_file(regs.bx, true, f))
         return error;
     std::vector<char> data(regs.cx);
-    uint32_t address = (uint32_t(regs.ds) << 4) + regs.dx;
+    uint32_t address = linear(regs.ds, regs.dx);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(machine_.read_linear(address + uint32_t(i)));
     if (f->device) {

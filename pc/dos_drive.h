@@ -4,7 +4,7 @@
 // and a host entry whose name is no 8.3 name is not on the drive. Paths stay inside the
 // folder ("..", at the root, is not found) and never follow a symbolic link. A file without
 // the owner's write permission has the read-only attribute; a folder without it is a
-// write-protected directory. Failures are DOS error codes (platform/pc_services.h).
+// write-protected directory. Failures are DOS error codes (pc_facts/services.h).
 #pragma once
 
 #include <cstdint>

@@ -108,7 +108,7 @@ void Machine::port_out(uint16_t port, uint8_t value)
 
 uint8_t Machine::read_linear(uint32_t address)
 {
-    address &= 0xFFFFF;
+    address &= ADDRESS_WRAP;
     if (address >= VIDEO_WINDOW && address < VIDEO_WINDOW + VIDEO_WINDOW_SIZE)
         return video_read(uint16_t(address - VIDEO_WINDOW));
     return memory.get()[address];
@@ -116,7 +116,7 @@ uint8_t Machine::read_linear(uint32_t address)
 
 void Machine::write_linear(uint32_t address, uint8_t value)
 {
-    address &= 0xFFFFF;
+    address &= ADDRESS_WRAP;
     if (address >= VIDEO_WINDOW && address < VIDEO_WINDOW + VIDEO_WINDOW_SIZE)
         video_write(uint16_t(address - VIDEO_WINDOW), value);
     else if (address < ROM_START)
@@ -137,31 +137,12 @@ void Machine::video_write(uint16_t offset, uint8_t value)
 
 uint8_t Machine::read_memory(uint16_t segment, uint16_t offset)
 {
-    return read_linear((uint32_t(segment) << 4) + offset);
+    return read_linear(linear(segment, offset));
 }
 
 void Machine::write_memory(uint16_t segment, uint16_t offset, uint8_t value)
 {
-    write_linear((uint32_t(segment) << 4) + offset, value);
-}
-
-void Machine::keyboard_bios(CpuRegisters& regs)
-{
-    switch (regs.ax >> 8) {
-    case KEYBOARD_READ:
-        regs.ax = read_key();   // the scan code is not modelled: 0
-        break;
-    case KEYBOARD_STATUS:
-        if (key_waiting()) {
-            regs.ax = uint8_t(keyboard.peek());
-            regs.flags &= uint16_t(~CPU_ZERO_FLAG);
-        } else {
-            regs.flags |= CPU_ZERO_FLAG;
-        }
-        break;
-    default:
-        break;
-    }
+    write_linear(linear(segment, offset), value);
 }
 
 void Machine::wait_for_input()
@@ -208,7 +189,7 @@ void Machine::interrupt(uint8_t number, CpuRegisters& regs)
         break;
     }
     case INT_KEYBOARD:
-        keyboard_bios(regs);
+        keyboard_bios.handle(regs);
         break;
     case INT_DOS:
         dos.handle(regs);

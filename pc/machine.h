@@ -12,6 +12,7 @@
 #include "pc/dos_drive.h"
 #include "pc/front_end.h"
 #include "pc/keyboard.h"
+#include "pc/keyboard_bios.h"
 #include "pc/mouse_driver.h"
 #include "pc/program_loader.h"
 #include "pc/speaker.h"
@@ -46,6 +47,7 @@ public:
     VideoBios video_bios{*this};
     MouseDriver mouse;
     Keyboard keyboard;
+    KeyboardBios keyboard_bios{*this};
     Speaker speaker;
     DosDrive drive_c;
     Dos dos{*this};
@@ -118,7 +120,6 @@ public:
 private:
     bool polling_keys_ = false;   // the last interrupt was a key status check that found none
 
-    void keyboard_bios(CpuRegisters& regs);   // interrupt 0x16
     static uint8_t* map_memory();
     static void unmap_memory(uint8_t* memory);
 };

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pc_facts/memory.h"
+
 namespace pc {
 
 class Machine;
@@ -20,7 +22,7 @@ struct LoadedProgram {
     uint16_t psp = 0;          // segment of the program segment prefix
     uint16_t memory_end = 0;   // first segment past the program's block
     uint16_t sp = 0;           // a .COM's stack pointer (a zero word stands there)
-    uint32_t block_bytes() const { return uint32_t(memory_end - psp) * 16; }
+    uint32_t block_bytes() const { return uint32_t(memory_end - psp) * PARAGRAPH; }
 };
 
 // Loads a program from `program_path` with the command `tail` (at most COMMAND_TAIL_MAX

@@ -1,10 +1,10 @@
 // The Q7 card's own video BIOS, the part that turns the chip's refresh fields into timing: at
 // a mode set it reads the refresh register word from the chip, takes the field of the mode's
 // resolution and times the mode at the vertical frequency that the chip family's rate index
-// for that field code stands for (family 0: 56, 60, 70, 72, 75 Hz; families 1 to 4: 60, 70,
-// 72, 75, 85 Hz; "Int.": interlaced, 87 fields a second). A field code the family does not
-// list gives the family's lowest rate. The card knows its chip: it tells the family from the
-// identification registers as the chip's makers documented them.
+// for that field code stands for (pc_facts/q7_chip.h: family 0: 56, 60, 70, 72, 75 Hz;
+// families 1 to 4: 60, 70, 72, 75, 85 Hz; "Int.": interlaced, 87 fields a second). A field
+// code the family does not list gives the family's lowest rate. The card knows its chip: it
+// tells the family from the identification registers as the chip's makers documented them.
 #pragma once
 
 #include "pc/register_image.h"
@@ -21,6 +21,5 @@ struct RefreshTiming {
 RefreshTiming q7_refresh_timing(const RegisterImage& registers, int column);
 
 const double TEXT_MODE_HZ = 70.0;          // 80x25 text: the VGA's 720x400 at 70 Hz
-const double INTERLACED_FIELD_HZ = 87.0;
 
 }  // namespace pc

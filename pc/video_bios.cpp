@@ -7,17 +7,16 @@
 #include "pc/q7_refresh.h"
 #include "pc_facts/memory.h"
 #include "pc_facts/services.h"
+#include "pc_facts/vbe.h"
 
 namespace pc {
 
 namespace {
 
-size_t linear(uint16_t segment, uint16_t offset) { return (size_t(segment) << 4) + offset; }
-
 // The VBE's data in the ROM, from VBE_DATA_OFFSET on.
 const char OEM_STRING[] = "Q7 VGA, VBE 1.2";
 const uint16_t MODE_LIST_OFFSET = 0x20, WINDOW_FUNCTION_OFFSET = 0x40;
-const uint16_t VBE_MODES[] = {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107, 0xFFFF};
+const uint16_t VBE_MODES[] = {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107, VBE_LIST_END};
 // The window function a program may call far: MOV AX,4F05h; INT 10h; RETF.
 const uint8_t WINDOW_FUNCTION[] = {0xB8, 0x05, 0x4F, 0xCD, 0x10, 0xCB};
 const uint16_t WINDOW_KB = 64;   // granularity and size of window A at A000h; there is no window B
@@ -84,20 +83,13 @@ void VideoBios::vbe_function(CpuRegisters& regs)
     uint8_t function = uint8_t(regs.ax);
     switch (function) {
     case VBE_CONTROLLER_INFO: {
-        uint8_t block[256] = {'V', 'E', 'S', 'A', 0x02, 0x01};   // VBE 1.2
-        block[6] = uint8_t(VBE_DATA_OFFSET);                     // OEM string (far pointer)
-        block[7] = uint8_t(VBE_DATA_OFFSET >> 8);
-        block[8] = uint8_t(VIDEO_ROM_SEGMENT);
-        block[9] = uint8_t(VIDEO_ROM_SEGMENT >> 8);
-        uint16_t list = VBE_DATA_OFFSET + MODE_LIST_OFFSET;      // the modes (far pointer)
-        block[14] = uint8_t(list);
-        block[15] = uint8_t(list >> 8);
-        block[16] = uint8_t(VIDEO_ROM_SEGMENT);
-        block[17] = uint8_t(VIDEO_ROM_SEGMENT >> 8);
-        uint16_t blocks = uint16_t(vga.memory_kb / 64);          // memory in 64 KiB blocks
-        block[18] = uint8_t(blocks);
-        block[19] = uint8_t(blocks >> 8);
-        put(regs.es, regs.di, block, sizeof block);
+        VbeInfoBlock info = {};
+        info.signature = VBE_SIGNATURE;
+        info.version = 0x0102;   // VBE 1.2
+        info.oem_string = {VBE_DATA_OFFSET, VIDEO_ROM_SEGMENT};
+        info.mode_list = {uint16_t(VBE_DATA_OFFSET + MODE_LIST_OFFSET), VIDEO_ROM_SEGMENT};
+        info.memory_blocks = uint16_t(vga.memory_kb / 64);
+        put(regs.es, regs.di, &info, sizeof info);
         regs.ax = VBE_DONE;
         break;
     }
@@ -107,35 +99,27 @@ void VideoBios::vbe_function(CpuRegisters& regs)
             regs.ax = VBE_FAILED;
             break;
         }
-        uint8_t block[256] = {};
-        // Supported (when the memory holds it), extended information, colour, graphics.
-        uint16_t attributes = uint16_t((supported(*wanted) ? VBE_MODE_SUPPORTED : 0) | 0x02 | 0x08 | 0x10);
-        block[0] = uint8_t(attributes);
-        block[2] = 0x07;   // window A: there, readable, writable
-        block[4] = WINDOW_KB;
-        block[6] = WINDOW_KB;
-        block[8] = uint8_t(VGA_SEGMENT);
-        block[9] = uint8_t(VGA_SEGMENT >> 8);
-        uint16_t function_offset = VBE_DATA_OFFSET + WINDOW_FUNCTION_OFFSET;
-        block[12] = uint8_t(function_offset);
-        block[13] = uint8_t(function_offset >> 8);
-        block[14] = uint8_t(VIDEO_ROM_SEGMENT);
-        block[15] = uint8_t(VIDEO_ROM_SEGMENT >> 8);
-        block[16] = uint8_t(wanted->bytes_per_line);
-        block[17] = uint8_t(wanted->bytes_per_line >> 8);
-        block[18] = uint8_t(wanted->width);
-        block[19] = uint8_t(wanted->width >> 8);
-        block[20] = uint8_t(wanted->height);
-        block[21] = uint8_t(wanted->height >> 8);
-        block[22] = 8;    // character cell
-        block[23] = 16;
-        block[24] = wanted->bits == 8 ? 1 : 4;   // planes
-        block[25] = uint8_t(wanted->bits);
-        block[26] = 1;    // banks
-        block[27] = wanted->bits == 8 ? 4 : 3;   // memory model: packed pixel, planar
-        block[29] = 0;    // image pages beyond the first
-        block[30] = 1;    // reserved, 1 in VBE 1.2
-        put(regs.es, regs.di, block, sizeof block);
+        VbeModeInfoBlock info = {};
+        // Supported (when the memory holds it), with the extended information, colour, graphics.
+        info.attributes = uint16_t((supported(*wanted) ? VBE_MODE_SUPPORTED : 0) | VBE_MODE_EXTENDED_INFO |
+                                   VBE_MODE_COLOUR | VBE_MODE_GRAPHICS);
+        info.window_a_attributes = VBE_WINDOW_THERE | VBE_WINDOW_READABLE | VBE_WINDOW_WRITABLE;
+        info.window_granularity_kb = WINDOW_KB;
+        info.window_size_kb = WINDOW_KB;
+        info.window_a_segment = VGA_SEGMENT;
+        info.window_function = {uint16_t(VBE_DATA_OFFSET + WINDOW_FUNCTION_OFFSET), VIDEO_ROM_SEGMENT};
+        info.bytes_per_line = uint16_t(wanted->bytes_per_line);
+        info.width = uint16_t(wanted->width);
+        info.height = uint16_t(wanted->height);
+        info.char_width = 8;
+        info.char_height = 16;
+        info.planes = wanted->bits == 8 ? 1 : 4;
+        info.bits_per_pixel = uint8_t(wanted->bits);
+        info.banks = 1;
+        info.memory_model = wanted->bits == 8 ? VBE_MODEL_PACKED : VBE_MODEL_PLANAR;
+        info.image_pages = 0;
+        info.reserved_one = 1;
+        put(regs.es, regs.di, &info, sizeof info);
         regs.ax = VBE_DONE;
         break;
     }

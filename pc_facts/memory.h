@@ -15,6 +15,13 @@ const uint16_t VGA_SEGMENT = 0xA000;            // VIDEO_WINDOW as a segment
 const uint16_t VIDEO_ROM_SEGMENT = 0xC000;      // the video BIOS, its fonts among it
 const uint16_t CONVENTIONAL_END_SEGMENT = 0xA000;   // conventional memory ends at 640 KiB
 const uint16_t PARAGRAPH = 16;                  // bytes of one segment step
+const uint32_t ADDRESS_WRAP = MEMORY_SIZE - 1;  // the 8086's 20 address lines: above 1 MiB wraps to 0
+
+// The linear address of segment:offset.
+inline uint32_t linear(uint16_t segment, uint16_t offset)
+{
+    return uint32_t(segment) * PARAGRAPH + offset;
+}
 
 // --- the program segment prefix (PSP), 256 bytes before a program ---
 const uint16_t PSP_SIZE = 0x100;

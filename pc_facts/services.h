@@ -35,7 +35,6 @@ const uint8_t VBE_CURRENT_MODE = 0x03;          // BX the mode
 const uint8_t VBE_WINDOW = 0x05;                // BH 0: set window BL to DX (granularity units); 1: get
 const uint16_t VBE_DONE = 0x004F, VBE_FAILED = 0x014F;
 const uint16_t VBE_KEEP_MEMORY = 0x8000;
-const uint16_t VBE_MODE_SUPPORTED = 0x0001;     // mode attributes: the card has the memory for it
 
 // --- keyboard BIOS, function in AH ---
 const uint8_t KEYBOARD_READ = 0x00;             // waits; AL character, AH scan code

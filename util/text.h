@@ -1,22 +1,28 @@
-// Text and the check mark, drawn pixel by pixel from bitmap fonts: only set pixels are painted.
+// Text and the check mark, drawn from bitmap fonts on the planar 640x480 page: only a glyph's
+// set pixels are painted, each `scale` pixels wide and its rows `scale` lines high.
 #ifndef UTIL_TEXT_H
 #define UTIL_TEXT_H
 
 #include <stdint.h>
 
-extern uint16_t char_segment;       // segment of the BIOS font tables
-extern uint16_t char_offset;        // 8x16 table, 256 glyphs
-extern uint16_t char_8x14_offset;   // 8x14 table, 256 glyphs
-extern uint16_t char_8x8_offset;    // 8x8 table, glyphs 0..127
+// Where the video BIOS keeps its fonts (interrupt 10h, 1130h): one segment, a table each.
+struct BiosFonts {
+    uint16_t segment;
+    uint16_t offset_8x16;   // 256 glyphs
+    uint16_t offset_8x14;   // 256 glyphs
+    uint16_t offset_8x8;    // glyphs 0 to 127
+};
+void find_bios_fonts(BiosFonts* fonts);
 
-// The program's own 8x16 font: the one glyph it draws, GLYPH_CHECK_MARK, the check mark.
-extern const uint8_t filefont[16];
+// One glyph of the BIOS font `font_height` (8, 14 or 16) with its cell's top-left pixel at
+// (x, y); a string is its glyphs side by side, 8 x `scale` pixels apart.
+void draw_glyph(const BiosFonts* fonts, int16_t x, int16_t y, uint8_t glyph, uint8_t colour, int16_t scale,
+                int16_t font_height);
+void draw_text(const BiosFonts* fonts, int16_t x, int16_t y, const char* text, uint8_t colour, int16_t scale,
+               int16_t font_height);
 
-void get_font_offset();
-void dsp_chr(int16_t x, int16_t y, int16_t ch, int16_t color, int16_t size, int16_t font);
-void dsp_str(int16_t x, int16_t y, const char* str, int16_t color, int16_t size, int16_t font);
-// Glyph `ch` of filefont, which holds only the check mark: any other glyph is blank.
-void dsp_mark(int16_t x, int16_t y, int16_t ch, int16_t color);
-uint8_t peek(uint16_t seg, uint16_t ofs);
+// The program's own 8x16 font holds one glyph: the check mark (code page 437's 251), 34 pixels.
+extern const uint8_t CHECK_MARK_GLYPH[16];
+void draw_check_mark(int16_t x, int16_t y, uint8_t colour);
 
 #endif

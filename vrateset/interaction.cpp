@@ -1,106 +1,77 @@
-// The event loop of the selection screen: left-button clicks on the rate buttons and on
-// Exit, and the Escape key; it ends when the save question is answered Yes or No.
-#include "platform/interrupts.h"
+#include "vrateset/interaction.h"
+
 #include "pc_facts/services.h"
+#include "platform/interrupts.h"
 #include "platform/system.h"
+#include "refresh/chip.h"
+#include "refresh/mouse.h"
+#include "refresh/rate_codes.h"
+#include "refresh/refresh_word.h"
 #include "util/beep.h"
-#include "util/text.h"
-#include "vrateset/chip.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
-#include "vrateset/screen.h"
+#include "vrateset/dialog.h"
+#include "vrateset/screen_layout.h"
 
-uint16_t CheckMouse()
-{
-    MouseCall(MOUSE_RESET, &out);
-    if (out.x.ax == 0)
-        mouse = 0;
-    if (mouse == 0)
-        leave(STATUS_NO_MOUSE);
+namespace {
 
-    // Video refresh control: display on; the screen is drawn by now.
-    in.h.ah = VIDEO_ALTERNATE_SELECT;
-    in.h.al = 0;
-    in.h.bl = VIDEO_REFRESH_CONTROL;
-    int86x(INT_VIDEO, &in, &out, &seg);
-
-    MouseCall(MOUSE_SHOW_CURSOR, &out);
-    in.x.cx = 0;
-    in.x.dx = 635;
-    MouseCall(MOUSE_LIMIT_X, &out);
-    in.x.cx = 0;
-    in.x.dx = 475;
-    MouseCall(MOUSE_LIMIT_Y, &out);
-
-    unlock_chip();   // the loop's Yes and No write the refresh registers
-    return read_mouse() != 0 ? 1 : 0;
-}
-
-void w_time(int16_t sec)
-{
-    stime = clock_seconds();
-    do
-        etime = clock_seconds();
-    while (etime < stime + uint32_t(int32_t(sec)));
-}
-
-static bool InBox(uint16_t x, uint16_t y, uint16_t left, uint16_t top, uint16_t right, uint16_t bottom)
+bool in_box(uint16_t x, uint16_t y, uint16_t left, uint16_t top, uint16_t right, uint16_t bottom)
 {
     return x >= left && x <= right && y >= top && y <= bottom;
 }
 
-// Selects grid button (column, row): pressed with a mark, its rate stored, the rest of the
-// column raised. A click on the selected button only beeps.
-static void ClickGrid(uint16_t column, uint16_t row)
+// Selects grid button (column, row): pressed with a mark, its rate the column's, the rest of
+// the column raised. A click on the selected button only beeps.
+void click_grid(SelectionScreen* screen, uint16_t column, uint16_t row)
 {
-    if (ButtonState[row][column] != BUTTON_RAISED) {
+    if (screen->button[row][column] != BUTTON_RAISED) {
         beep();
         return;
     }
-    ButtonState[row][column] = BUTTON_SELECTED;
-    MarkButton(column, row);
-    if (column < FIELDS)   // 1152x864 is shown only
-        *RefreshFields[column].index = uint16_t(setting[column][row] << RefreshFields[column].shift);
-    for (uint16_t k = 0; k < RATES; ++k) {
-        if (k != row && AvailableRefresh[column][k] == 1) {
-            ButtonState[k][column] = BUTTON_RAISED;
-            button_off(GridX(column), GridY(k), BoxSize, BoxSize);
+    screen->button[row][column] = BUTTON_SELECTED;
+    press_grid_button(screen, column, row);
+    if (column < Q7_FIELDS)   // 1152x864 is shown only
+        screen->refresh->rate[column] = row;
+    for (uint16_t k = 0; k < Q7_RATES; ++k) {
+        if (k != row && rate_offered(screen->refresh, column, k)) {
+            screen->button[k][column] = BUTTON_RAISED;
+            draw_raised_button(grid_x(column), grid_y(k), BUTTON_SIZE, BUTTON_SIZE);
         }
     }
 }
 
-// Yes and No write the chip; returns 1 for Yes, 0 for No, -1 for Cancel.
-static int16_t Answer(char answer)
+// Asks whether to save: Yes and No write the chip and are an answer (`saved` for Yes); Cancel
+// is none, and the loop goes on.
+bool answered(SelectionScreen* screen, bool* saved)
 {
-    if (answer == 'c')
-        return -1;
-    Write525b();
-    return answer == 's' ? 1 : 0;
+    SaveAnswer save = ask_to_save(screen);
+    if (save == SAVE_CANCEL)
+        return false;
+    write_rates(screen->refresh);
+    *saved = save == SAVE_YES;
+    return true;
 }
 
-int16_t read_mouse()
+// Returns when the save question is answered Yes (true) or No (false).
+bool event_loop(SelectionScreen* screen)
 {
+    bool saved = false;
     while (true) {
-        in.x.bx = MOUSE_LEFT_BUTTON;
-        MouseCall(MOUSE_PRESS_DATA, &out);
-        if (out.x.bx != 0) {
-            uint16_t X = out.x.cx, Y = out.x.dx;
-            MouseCall(MOUSE_HIDE_CURSOR, &sav);   // into sav: out keeps the press
-            if (InBox(X, Y, EXIT_X, EXIT_Y, EXIT_HIT_END, EXIT_HIT_END)) {
-                ExitButton(true);
-                w_time(1);
-                int16_t result = Answer(AskUser());
-                if (result >= 0)
-                    return result;
+        MousePresses press = mouse_left_presses();
+        if (press.count != 0) {
+            mouse_hide();
+            if (in_box(press.x, press.y, EXIT_X, EXIT_Y, EXIT_HIT_END, EXIT_HIT_END)) {
+                draw_exit_button(screen, true);
+                wait_seconds(1);
+                if (answered(screen, &saved))
+                    return saved;
                 // Cancel: the same press goes on to the grid scan and lies in no box there.
             }
-            for (uint16_t c = 0; c < RESOLUTIONS - 1; ++c)
-                for (uint16_t r = 0; r < RATES; ++r)
-                    if (AvailableRefresh[c][r] == 1 &&
-                        InBox(X, Y, uint16_t(GridX(c)), uint16_t(GridY(r)), uint16_t(GridX(c) + GRID_HIT),
-                              uint16_t(GridY(r) + GRID_HIT)))
-                        ClickGrid(c, r);
-            MouseCall(MOUSE_SHOW_CURSOR, &out);
+            for (uint16_t c = 0; c < COLUMNS - 1; ++c)
+                for (uint16_t r = 0; r < Q7_RATES; ++r)
+                    if (rate_offered(screen->refresh, c, r) &&
+                        in_box(press.x, press.y, uint16_t(grid_x(c)), uint16_t(grid_y(r)), uint16_t(grid_x(c) + GRID_HIT),
+                               uint16_t(grid_y(r) + GRID_HIT)))
+                        click_grid(screen, c, r);
+            mouse_show();
             continue;
         }
 
@@ -112,9 +83,35 @@ int16_t read_mouse()
                 key = 0;
         if (key != KEY_ESCAPE)
             continue;
-        MouseCall(MOUSE_HIDE_CURSOR, &sav);
-        int16_t result = Answer(AskUser());
-        if (result >= 0)
-            return result;
+        mouse_hide();
+        if (answered(screen, &saved))
+            return saved;
+    }
+}
+
+}  // namespace
+
+Selection run_selection(SelectionScreen* screen)
+{
+    if (!mouse_reset())
+        return SELECTION_NO_MOUSE;
+
+    // Video refresh control: display on; the screen is drawn by now.
+    CpuRegisters r = {};
+    r.ax = uint16_t(VIDEO_ALTERNATE_SELECT << 8 | 0);
+    r.bx = VIDEO_REFRESH_CONTROL;
+    call_interrupt(INT_VIDEO, &r);
+
+    mouse_show();
+    mouse_limits(CURSOR_MAX_X, CURSOR_MAX_Y);
+
+    unlock_chip();   // the loop's Yes and No write the refresh registers
+    return event_loop(screen) ? SELECTION_SAVED : SELECTION_NOT_SAVED;
+}
+
+void wait_seconds(int16_t seconds)
+{
+    uint32_t start = clock_seconds();
+    while (clock_seconds() < start + uint32_t(int32_t(seconds))) {
     }
 }

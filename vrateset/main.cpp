@@ -1,38 +1,44 @@
-// The program's start-up sequence.
-#include "platform/text.h"
-#include "vrateset/chip.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
-#include "vrateset/screen.h"
+// VRATESET: the refresh rates of a Q7 chip, set from the command line or on the selection
+// screen, and kept in C:\AUTOEXEC.BAT.
+#include "refresh/autoexec.h"
+#include "refresh/chip.h"
+#include "refresh/command_line.h"
+#include "refresh/ending.h"
+#include "refresh/program_name.h"
+#include "refresh/refresh_word.h"
+#include "vrateset/interaction.h"
+#include "vrateset/screen_layout.h"
+#include "vrateset/usage.h"
 
 int main(int argc, char** argv)
 {
-    RecoverAutoexec();
+    recover_autoexec();
 
-    FindName(argv[0]);
-    if (pname[0] == '\0')
-        str_copy(pname, "VRATESET", NAME_SIZE);   // DOS before 3.0 gives no program path
+    char name[NAME_SIZE];
+    program_name_of(argv[0], name, "VRATESET");
+    RefreshState refresh = {};
     unlock_chip();
-    ChipID = CheckID();
-    if (ChipID == -1)
-        leave(STATUS_NO_CHIP);
-    ErrorCheck(argc > 1 ? argv[1] : 0);
-    SelectAvailability();
-    ReadReg52();
+    identify_chip(&refresh);
+    ProgramTexts texts = vrateset_texts(name, refresh.family);
+    if (refresh.family == Q7_NO_FAMILY)
+        end_program(ENDING_NO_CHIP, &texts, refresh.family);
+    Ending ending = check_first_argument(argc > 1 ? argv[1] : 0);
+    if (ending != ENDING_NONE)
+        end_program(ending, &texts, refresh.family);
+    read_refresh_word(&refresh);
 
-    uint16_t read = CheckArguments(argc, argv);
-    if (read != NO_FORM) {
-        ReadWriteAutoexec();
-        leave(STATUS_RATE_SET);
+    ending = run_command_line(&refresh, argc, argv);
+    if (ending == ENDING_NONE) {
+        SelectionScreen screen;
+        screen.refresh = &refresh;
+        open_screen(&screen);
+        draw_screen(&screen);
+        mark_current_rates(&screen);
+        Selection selection = run_selection(&screen);
+        ending = selection == SELECTION_SAVED ? ENDING_RATE_SET
+                 : selection == SELECTION_NOT_SAVED ? ENDING_NOT_SAVED : ENDING_NO_MOUSE;
     }
-
-    SetVideo();
-    InitialButtonStates();
-    draw_screen();
-    PutCheckMarks();
-    if (CheckMouse()) {
-        ReadWriteAutoexec();
-        leave(STATUS_RATE_SET);
-    }
-    leave(STATUS_NOT_SAVED);
+    if (ending == ENDING_RATE_SET && !update_autoexec(name, argv[0], refresh.word))
+        ending = ENDING_RATE_SET_NOT_RECORDED;
+    end_program(ending, &texts, refresh.family);
 }

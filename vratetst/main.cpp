@@ -1,39 +1,51 @@
-// VRATETST's start-up and endings. "VRATETST Res" measures the refresh rate the monitor gets
-// at Res; "VRATETST Res Rate" first sets Rate for Res as VRATESET Res Rate does, then asks
-// whether to keep it: Y keeps it (and records it in AUTOEXEC.BAT as VRATESET would), anything
-// else, or 15 seconds, puts the previous rate back.
+// VRATETST: "VRATETST Res" measures the refresh rate the monitor gets at Res; "VRATETST Res
+// Rate" first sets Rate for Res as VRATESET Res Rate does, then asks whether to keep it: Y keeps
+// it (and records it in AUTOEXEC.BAT as VRATESET would), anything else, or 15 seconds, puts
+// the previous rate back.
+#include "pc_facts/screen.h"
 #include "pc_facts/services.h"
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "util/text.h"
-#include "vrateset/chip.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
-#include "vratetst/vratetst.h"
+#include "refresh/autoexec.h"
+#include "refresh/chip.h"
+#include "refresh/command_line.h"
+#include "refresh/ending.h"
+#include "refresh/rate_codes.h"
+#include "refresh/refresh_word.h"
+#include "vratetst/decimal.h"
+#include "vratetst/measure.h"
+#include "vratetst/pattern.h"
+#include "vratetst/test_mode.h"
 
 namespace {
 
-const uint8_t TEXT_YELLOW = 14, TEXT_WHITE = 15;   // the standard colours; the program's globals are VRATESET's
 const uint16_t SHOW_SECONDS = 10, TRY_SECONDS = 15;
 
-PROGRAM_STATE uint16_t OldWord;   // the refresh word before anything was tried
-PROGRAM_STATE bool Trying;                // a rate was given: it goes back unless kept
+const ProgramTexts TEXTS = {
+    "VRATETST",
+    "command line: VRATETST  Res  [Refresh-rate]\n"
+    "  Res: 640, 800, 1024 or 1280; Refresh-rate: 0 to 5, as for VRATESET\n"
+    "Measures the refresh rate at Res; a Refresh-rate is tried first, kept on Y.\n\n",
+    "",
+};
 
-// The end: the previous rate back if one was being tried, the timer and text mode back when
-// the test mode was set, and the message.
-[[noreturn]] void End(const char* message, int code, bool test_mode)
+// The end of a run that measured or tried a rate: the previous word back on the chip when one
+// was tried (`tried`), the keys typed meanwhile taken (through the BIOS: DOS would take a
+// Ctrl-C among them for a break), the timer and text mode back when the test mode was set,
+// and the message.
+[[noreturn]] void end_test(RefreshState* refresh, const uint16_t* tried, bool test_mode, const char* message,
+                           int code)
 {
-    if (Trying) {
-        UpDate52(OldWord);
-    }
-    ForgetKeys();   // through the BIOS: DOS would take a Ctrl-C among them for a break
+    if (tried != 0)
+        write_refresh_word(refresh, *tried);
+    forget_keys();
     if (test_mode) {
-        TimerStop();
+        stop_stopwatch();
         CpuRegisters r = {};
         r.ax = VIDEO_MODE_TEXT;   // set mode 3: 80x25 colour text
-        Interrupt(INT_VIDEO, r);
+        call_interrupt(INT_VIDEO, &r);
     }
     con_puts(message);
     platform_exit(code);
@@ -41,88 +53,77 @@ PROGRAM_STATE bool Trying;                // a rate was given: it goes back unle
 
 }  // namespace
 
-char* Append(char* out, const char* text)
-{
-    while (*text != '\0')
-        *out++ = *text++;
-    *out = '\0';
-    return out;
-}
-
-char* PutDecimal(char* out, uint16_t value, bool tenths)
-{
-    uint16_t high = uint16_t(value / 10);
-    if (high != 0 || tenths)
-        out = PutDecimal(out, high, false);
-    if (tenths)
-        *out++ = '.';
-    *out++ = char('0' + value % 10);
-    *out = '\0';
-    return out;
-}
-
 int main(int argc, char** argv)
 {
-    RecoverAutoexec();   // an update of AUTOEXEC.BAT that was cut short, as VRATESET tidies it
-    Append(pname, "VRATETST");   // the name its messages give
+    recover_autoexec();   // an update of AUTOEXEC.BAT that was cut short, as VRATESET tidies it
+    RefreshState refresh = {};
     unlock_chip();
-    ChipID = CheckID();
-    if (ChipID == -1)
-        leave(STATUS_NO_CHIP);
+    identify_chip(&refresh);
+    if (refresh.family == Q7_NO_FAMILY)
+        end_program(ENDING_NO_CHIP, &TEXTS, refresh.family);
     if (argc == 1)
-        leave(STATUS_USAGE);
-    ErrorCheck(argv[1]);
-    if (argc > 3)
-        leave(STATUS_BAD_INPUT);
-    ReadReg52();
-    OldWord = R525b;
+        end_program(ENDING_USAGE, &TEXTS, refresh.family);
+    Ending ending = check_first_argument(argv[1]);
+    if (ending == ENDING_NONE && argc > 3)
+        ending = ENDING_BAD_INPUT;
+    if (ending != ENDING_NONE)
+        end_program(ending, &TEXTS, refresh.family);
+    read_refresh_word(&refresh);
+    const uint16_t old_word = refresh.word;
 
-    // The resolution: its column of the refresh word.
-    for (uint16_t i = 0; argv[1][i] != '\0'; ++i)
-        TestDigit(argv[1][i]);
-    uint16_t column = FieldOf(uint16_t(dec_to_int(argv[1])));
-    if (argc == 3)
-        CheckArguments(argc, argv);   // VRATESET RES RATE's checks and messages; writes the chip
-    else if (column == FIELDS)
-        leave(STATUS_BAD_INPUT);
-    Trying = argc == 3;
-    bool interlaced = GetR(uint16_t((R525b >> RefreshFields[column].shift) & 7), column) == 5;
+    // The resolution: its field of the refresh word.
+    if (!all_hex_digits(argv[1]))
+        end_program(ENDING_BAD_INPUT, &TEXTS, refresh.family);
+    uint16_t field = field_of_resolution(uint16_t(dec_to_int(argv[1])));
+    if (argc == 3) {
+        // VRATESET RES RATE's checks and messages; writes the chip.
+        ending = run_command_line(&refresh, argc, argv);
+        if (ending != ENDING_RATE_SET)
+            end_program(ending, &TEXTS, refresh.family);
+    } else if (field == Q7_FIELDS) {
+        end_program(ENDING_BAD_INPUT, &TEXTS, refresh.family);
+    }
+    const uint16_t* tried = argc == 3 ? &old_word : 0;
+    bool interlaced = rate_of_code(refresh.family, field, q7_field_code(refresh.word, field)) == Q7_INTERLACED;
 
-    if (const char* problem = ChooseMode(column))
-        End(problem, 3, false);   // nothing on the screen changed: text mode as it was
-    SetTestMode();
-    FindFont();
-    DrawPattern();
+    TestMode mode = {};
+    if (const char* problem = choose_test_mode(&mode, field))
+        end_test(&refresh, tried, false, problem, 3);   // nothing on the screen changed: text mode as it was
+    set_test_mode(&mode);
+    Font8x16 font;
+    find_font(&font);
+    draw_pattern(&mode);
     // "1024x768", then ": 75.0 Hz measured" after it, then the line's end.
     char line[48];
-    char* end = PutDecimal(line, uint16_t(ModeWidth), false);
+    char* end = put_decimal(line, uint16_t(mode.width), false);
     *end++ = 'x';
-    end = PutDecimal(end, uint16_t(ModeHeight), false);
-    DrawLine(0, line, TEXT_WHITE);
-    TimerStart();
-    uint16_t tenths = MeasureRefresh();
+    end = put_decimal(end, uint16_t(mode.height), false);
+    draw_text_line(&mode, &font, 0, line, COLOUR_WHITE);
+    Stopwatch watch;
+    start_stopwatch(&watch);
+    uint16_t tenths = measure_refresh(&watch);
     if (tenths == 0)
-        End("No vertical retrace to measure.\n", 3, true);
-    char* measured = Append(end, ": ");
-    end = Append(PutDecimal(measured, tenths, true), " Hz measured");
+        end_test(&refresh, tried, true, "No vertical retrace to measure.\n", 3);
+    char* measured = append(end, ": ");
+    end = append(put_decimal(measured, tenths, true), " Hz measured");
     if (interlaced)
-        end = Append(end, ", interlaced");
-    DrawLine(1, measured, TEXT_YELLOW);
-    if (Trying)
-        DrawLine(2, "Y keeps this rate. Any other key, or 15 seconds, goes back.", TEXT_WHITE);
-    int key = WaitForKey(Trying ? TRY_SECONDS : SHOW_SECONDS);
-    if (!Trying) {
-        Append(end, ".\n");
-        End(line, 0, true);
+        end = append(end, ", interlaced");
+    draw_text_line(&mode, &font, 1, measured, COLOUR_YELLOW);
+    if (tried != 0)
+        draw_text_line(&mode, &font, 2, "Y keeps this rate. Any other key, or 15 seconds, goes back.", COLOUR_WHITE);
+    int key = wait_for_key(&watch, tried != 0 ? TRY_SECONDS : SHOW_SECONDS);
+    if (tried == 0) {
+        append(end, ".\n");
+        end_test(&refresh, 0, true, line, 0);
     }
     if ((key | 0x20) == 'y') {
-        TimerStop();
-        // The keys typed after the Y go before the ending: leave's DOS calls would take a Ctrl-C
+        stop_stopwatch();
+        // The keys typed after the Y go before the ending: its DOS calls would take a Ctrl-C
         // among them for a break, and end the program as if nothing was kept.
-        ForgetKeys();
-        Append(pname, "VRATESET");   // VRATESET's line: VRATESET runs at boot
-        ReadWriteAutoexec();
-        leave(STATUS_RATE_SET);
+        forget_keys();
+        // VRATESET's line: VRATESET runs at boot.
+        end_program(update_autoexec("VRATESET", "", refresh.word) ? ENDING_RATE_SET : ENDING_RATE_SET_NOT_RECORDED,
+                    &TEXTS, refresh.family);
     }
-    End("Refresh rate not changed.\n", 0, true);
+    end_test(&refresh, tried, true, "Refresh rate not changed.\n", 0);
 }

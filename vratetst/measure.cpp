@@ -1,9 +1,9 @@
-// Measuring the vertical refresh: the starts of the vertical retrace (input status 3DAh, bit
-// 3) counted over 30 frames, timed with timer channel 0 (1,193,182 ticks a second).
+#include "vratetst/measure.h"
+
 #include "pc_facts/ports.h"
 #include "pc_facts/services.h"
 #include "platform/binding.h"
-#include "vratetst/vratetst.h"
+#include "platform/interrupts.h"
 
 namespace {
 
@@ -15,99 +15,97 @@ const uint32_t MOST_TICKS_WITHOUT_RETRACE = TICKS_A_SECOND / 4;
 // a key), if it should not.
 const uint32_t MOST_POLLS = 20000000;
 
-PROGRAM_STATE uint16_t LastCount;   // the timer's count at the last reading
-PROGRAM_STATE uint32_t Ticks;       // ticks since TimerStart
-
-// Reads the timer and adds the ticks since the last reading. The count goes down by one a tick
-// and wraps from 0 (65536) to 65535: the difference modulo 65536 counts a wrap-around, as long
-// as readings come within 55 ms of each other.
-void Tick()
-{
-    port_out(PIT_COMMAND, PIT_LATCH0);
-    uint16_t count = port_in(PIT_CHANNEL0);
-    count = uint16_t(count | port_in(PIT_CHANNEL0) << 8);
-    Ticks += uint16_t(LastCount - count);
-    LastCount = count;
-}
-
-bool InRetrace()
+bool in_retrace()
 {
     return (port_in(INPUT_STATUS) & STATUS_VERTICAL_RETRACE) != 0;
 }
 
-// The keyboard BIOS (INT 16h).
-bool KeyWaiting()
+// The keyboard BIOS (interrupt 16h).
+bool key_waiting()
 {
     CpuRegisters r = {};
     r.ax = uint16_t(KEYBOARD_STATUS << 8);
-    Interrupt(INT_KEYBOARD, r);
+    call_interrupt(INT_KEYBOARD, &r);
     return (r.flags & CPU_ZERO_FLAG) == 0;
 }
 
-uint8_t ReadKey()
+uint8_t read_key()
 {
     CpuRegisters r = {};   // AH 0: read; an extended key comes whole, character 0
-    Interrupt(INT_KEYBOARD, r);
+    call_interrupt(INT_KEYBOARD, &r);
     return uint8_t(r.ax);
+}
+
+// Timer channel 0 from 65536 in `command`'s mode.
+void program_timer(uint8_t command)
+{
+    port_out(PIT_COMMAND, command);
+    port_out(PIT_CHANNEL0, 0);
+    port_out(PIT_CHANNEL0, 0);
 }
 
 }  // namespace
 
-void TimerStart()
+void read_stopwatch(Stopwatch* watch)
+{
+    port_out(PIT_COMMAND, PIT_LATCH0);
+    uint16_t count = port_in(PIT_CHANNEL0);
+    count = uint16_t(count | port_in(PIT_CHANNEL0) << 8);
+    watch->ticks += uint16_t(watch->last_count - count);
+    watch->last_count = count;
+}
+
+void start_stopwatch(Stopwatch* watch)
 {
     // Mode 2, from 65536: the same 18.2 Hz tick the BIOS keeps, counted down by one.
-    port_out(PIT_COMMAND, PIT_MODE2_LOW_HIGH0);
-    port_out(PIT_CHANNEL0, 0);
-    port_out(PIT_CHANNEL0, 0);
-    LastCount = 0;
-    Ticks = 0;
-    Tick();
+    program_timer(PIT_MODE2_LOW_HIGH0);
+    watch->last_count = 0;
+    watch->ticks = 0;
+    read_stopwatch(watch);
 }
 
-void TimerStop()
+void stop_stopwatch()
 {
-    port_out(PIT_COMMAND, PIT_MODE3_LOW_HIGH0);   // as the BIOS sets it: mode 3, from 65536
-    port_out(PIT_CHANNEL0, 0);
-    port_out(PIT_CHANNEL0, 0);
+    program_timer(PIT_MODE3_LOW_HIGH0);   // as the BIOS sets it: mode 3, from 65536
 }
 
-uint16_t MeasureRefresh()
+uint16_t measure_refresh(Stopwatch* watch)
 {
     int16_t frames = -1;   // the first retrace that starts begins the count
-    uint32_t first = 0, last = Ticks;
+    uint32_t first = 0, last = watch->ticks;
     bool was = true;       // a retrace under way when we look first is no start
     for (uint32_t polls = 0; polls < MOST_POLLS; ++polls) {
-        Tick();
-        bool now = InRetrace();
+        read_stopwatch(watch);
+        bool now = in_retrace();
         if (now && !was) {
             if (frames < 0)
-                first = Ticks;
+                first = watch->ticks;
             if (++frames == int16_t(FRAMES)) {
-                uint32_t ticks = Ticks - first;
+                uint32_t ticks = watch->ticks - first;
                 return uint16_t((uint32_t(FRAMES) * TICKS_A_SECOND * 10 + ticks / 2) / ticks);
             }
-            last = Ticks;
+            last = watch->ticks;
         }
         was = now;
-        if (Ticks - last > MOST_TICKS_WITHOUT_RETRACE)
+        if (watch->ticks - last > MOST_TICKS_WITHOUT_RETRACE)
             return 0;
     }
     return 0;
 }
 
-int WaitForKey(uint16_t seconds)
+int wait_for_key(Stopwatch* watch, uint16_t seconds)
 {
-    uint32_t until = Ticks + uint32_t(seconds) * TICKS_A_SECOND;
-    for (uint32_t polls = 0; Ticks < until && polls < MOST_POLLS; ++polls) {
-        if (KeyWaiting())
-            return ReadKey();
-        Tick();
+    uint32_t until = watch->ticks + uint32_t(seconds) * TICKS_A_SECOND;
+    for (uint32_t polls = 0; watch->ticks < until && polls < MOST_POLLS; ++polls) {
+        if (key_waiting())
+            return read_key();
+        read_stopwatch(watch);
     }
     return 0;
 }
 
-void ForgetKeys()
+void forget_keys()
 {
-    while (KeyWaiting())
-        ReadKey();
+    while (key_waiting())
+        read_key();
 }

@@ -1,4 +1,5 @@
 // The DOS services the program uses, as interrupt 0x21 calls: written once for both targets.
+#include "pc_facts/memory.h"
 #include "platform/binding.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
@@ -98,10 +99,10 @@ int16_t dos_close(int16_t handle)
 int16_t dos_rename(const char* from, const char* to)
 {
     // Both names in one block: DS:DX the old one, ES:DI the new one.
-    char names[2 * 128];
-    str_copy(names, from, 128);
+    char names[2 * DOS_PATH_SIZE];
+    str_copy(names, from, DOS_PATH_SIZE);
     uint16_t second = uint16_t(str_len(names) + 1);
-    str_copy(names + second, to, 128);
+    str_copy(names + second, to, DOS_PATH_SIZE);
     FarPtr at = far_pointer(names, uint16_t(second + str_len(names + second) + 1));
     CpuRegisters r = registers(DOS_RENAME, 0);
     r.ds = r.es = at.segment;

@@ -13,8 +13,8 @@ namespace {
 
 const uint8_t ALL_PLANES = 0x0F;
 
-PROGRAM_STATE int16_t current_color = 15;
-PROGRAM_STATE _xycoord pen = {0, 0};
+PROGRAM_STATE uint8_t current_colour = COLOUR_WHITE;
+PROGRAM_STATE PenPosition pen = {0, 0};
 
 inline int16_t min16(int16_t a, int16_t b) { return a < b ? a : b; }
 inline int16_t max16(int16_t a, int16_t b) { return a > b ? a : b; }
@@ -29,21 +29,21 @@ void clipped_block(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
     if (x1 > x2 || y1 > y2)
         return;
     set_reset_fill(uint16_t(y1 * BYTES_PER_LINE + x1 / 8), uint16_t(x2 / 8 - x1 / 8 + 1), uint16_t(y2 - y1 + 1),
-                   uint8_t(0xFF >> (x1 % 8)), uint8_t(0xFF << (7 - x2 % 8)), uint8_t(current_color));
+                   uint8_t(0xFF >> (x1 % 8)), uint8_t(0xFF << (7 - x2 % 8)), uint8_t(current_colour));
 }
 
 uint8_t read_pixel(int16_t x, int16_t y)
 {
     uint16_t offset = uint16_t(y * BYTES_PER_LINE + x / 8);
     uint8_t bit = uint8_t(0x80 >> (x % 8));
-    uint8_t color = 0;
+    uint8_t colour = 0;
     for (uint8_t plane = 0; plane < 4; ++plane) {
         indexed_write(GC_INDEX, GC_READ_MAP, plane);
         if (far_read(VGA_SEGMENT, offset) & bit)
-            color |= uint8_t(1 << plane);
+            colour |= uint8_t(1 << plane);
     }
     indexed_write(GC_INDEX, GC_READ_MAP, 0);
-    return color;
+    return colour;
 }
 
 uint16_t image_row_bytes(int16_t width)
@@ -60,10 +60,10 @@ __attribute__((always_inline)) static inline void latched_byte(uint16_t offset)
     far_write(VGA_SEGMENT, offset, far_read(VGA_SEGMENT, offset));
 }
 
-void set_reset_on(uint8_t color)
+void set_reset_on(uint8_t colour)
 {
     // Every plane takes the set/reset colour from here on; the bit mask picks the pixels of a byte.
-    indexed_write(GC_INDEX, GC_SET_RESET, color);
+    indexed_write(GC_INDEX, GC_SET_RESET, colour);
     indexed_write(GC_INDEX, GC_ENABLE_SET_RESET, ALL_PLANES);
 }
 
@@ -74,9 +74,9 @@ void set_reset_off()
     indexed_write(GC_INDEX, GC_BIT_MASK, 0xFF);
 }
 
-void set_reset_pixel(uint16_t offset, uint8_t mask, uint8_t color)
+void set_reset_pixel(uint16_t offset, uint8_t mask, uint8_t colour)
 {
-    set_reset_on(color);
+    set_reset_on(colour);
     indexed_write(GC_INDEX, GC_BIT_MASK, mask);
     latched_byte(offset);
     set_reset_off();
@@ -89,10 +89,10 @@ static void latched_column(uint16_t offset, uint16_t rows, uint8_t mask)
     far_rewrite(VGA_SEGMENT, offset, rows, BYTES_PER_LINE);
 }
 
-void set_reset_fill(uint16_t offset, uint16_t bytes, uint16_t rows, uint8_t first_mask, uint8_t last_mask, uint8_t color)
+void set_reset_fill(uint16_t offset, uint16_t bytes, uint16_t rows, uint8_t first_mask, uint8_t last_mask, uint8_t colour)
 {
     // Column by column, so that the bit mask is programmed a few times a block, not a line.
-    set_reset_on(color);
+    set_reset_on(colour);
     if (bytes == 1) {   // a column: the same pixels of one byte on every line
         latched_column(offset, rows, uint8_t(first_mask & last_mask));
     } else {
@@ -113,27 +113,24 @@ void set_reset_fill(uint16_t offset, uint16_t bytes, uint16_t rows, uint8_t firs
     set_reset_off();
 }
 
-int16_t _setvideomode(int16_t mode)
+void set_video_mode(uint8_t mode)
 {
-    REGS regs = {};
-    regs.x.ax = uint16_t(mode & 0xFF);   // set mode
-    int86(INT_VIDEO, &regs, &regs);
-    current_color = 15;
-    pen.xcoord = pen.ycoord = 0;
-    return mode == _VRES16COLOR ? 30 : 25;   // text rows of the mode
+    CpuRegisters r = {};
+    r.ax = uint16_t(VIDEO_SET_MODE << 8 | mode);
+    call_interrupt(INT_VIDEO, &r);
+    current_colour = COLOUR_WHITE;
+    pen.x = pen.y = 0;
 }
 
-int16_t _setcolor(int16_t color)
+void set_colour(uint8_t colour)
 {
-    int16_t previous = current_color;
-    current_color = int16_t(color & 0x0F);
-    return previous;
+    current_colour = uint8_t(colour & 0x0F);
 }
 
-int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+void draw_rectangle(int16_t style, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     int16_t left = min16(x1, x2), right = max16(x1, x2), top = min16(y1, y2), bottom = max16(y1, y2);
-    if (control == _GFILLINTERIOR) {
+    if (style == RECTANGLE_FILLED) {
         clipped_block(left, top, right, bottom);
     } else {
         clipped_block(left, top, right, top);
@@ -141,25 +138,24 @@ int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t 
         clipped_block(left, int16_t(top + 1), left, int16_t(bottom - 1));
         clipped_block(right, int16_t(top + 1), right, int16_t(bottom - 1));
     }
-    return 1;
 }
 
-_xycoord _moveto(int16_t x, int16_t y)
+PenPosition move_to(int16_t x, int16_t y)
 {
-    _xycoord previous = pen;
-    pen.xcoord = x;
-    pen.ycoord = y;
+    PenPosition previous = pen;
+    pen.x = x;
+    pen.y = y;
     return previous;
 }
 
-int16_t _lineto(int16_t x, int16_t y)
+void line_to(int16_t x, int16_t y)
 {
-    int16_t x0 = pen.xcoord, y0 = pen.ycoord;
-    pen.xcoord = x;
-    pen.ycoord = y;
+    int16_t x0 = pen.x, y0 = pen.y;
+    pen.x = x;
+    pen.y = y;
     if (y == y0 || x == x0) {   // horizontal or vertical: one block
         clipped_block(min16(x0, x), min16(y0, y), max16(x0, x), max16(y0, y));
-        return 1;
+        return;
     }
     // Bresenham from the pen to (x, y), both ends painted.
     int16_t dx = int16_t(x > x0 ? x - x0 : x0 - x), dy = int16_t(y > y0 ? y - y0 : y0 - y);
@@ -179,19 +175,18 @@ int16_t _lineto(int16_t x, int16_t y)
             y0 = int16_t(y0 + step_y);
         }
     }
-    return 1;
 }
 
 // Image layout: width and height (16 bits each), then for every line the four planes' bits,
 // ceil(width / 8) bytes a plane, the leftmost pixel in bit 7 of the first byte.
-int32_t _imagesize(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+int32_t image_size(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     int16_t width = int16_t(max16(x1, x2) - min16(x1, x2) + 1);
     int16_t height = int16_t(max16(y1, y2) - min16(y1, y2) + 1);
     return 4 + int32_t(image_row_bytes(width)) * 4 * height;
 }
 
-void _getimage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, char* image)
+void get_image(int16_t x1, int16_t y1, int16_t x2, int16_t y2, char* image)
 {
     int16_t left = min16(x1, x2), top = min16(y1, y2);
     int16_t width = int16_t(max16(x1, x2) - left + 1), height = int16_t(max16(y1, y2) - top + 1);
@@ -219,9 +214,9 @@ void _getimage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, char* image)
     indexed_write(GC_INDEX, GC_READ_MAP, 0);
 }
 
-void _putimage(int16_t x, int16_t y, char* image, int16_t action)
+void put_image(int16_t x, int16_t y, char* image, int16_t action)
 {
-    if (action != _GPSET)
+    if (action != PUT_REPLACE)
         return;   // the only action this library offers
     const uint8_t* in = reinterpret_cast<const uint8_t*>(image);
     int16_t width = int16_t(in[0] | (in[1] << 8)), height = int16_t(in[2] | (in[3] << 8));
@@ -263,14 +258,14 @@ static bool fillable(int16_t x, int16_t y, uint8_t border, uint8_t fill)
     return c != border && c != fill;
 }
 
-int16_t _floodfill(int16_t x, int16_t y, int16_t boundary)
+void flood_fill(int16_t x, int16_t y, uint8_t boundary)
 {
     // Fills, in the current colour, the area around (x, y) up to pixels of the boundary
     // colour; a seed on the boundary colour fills nothing. A run of fillable pixels is filled
     // whole, and the runs above and below it wait as seeds on a fixed stack.
-    const uint8_t border = uint8_t(boundary & 0x0F), fill = uint8_t(current_color);
+    const uint8_t border = uint8_t(boundary & 0x0F), fill = uint8_t(current_colour);
     if (x < 0 || x >= SCREEN_WIDTH || y < 0 || y >= SCREEN_HEIGHT || read_pixel(x, y) == border)
-        return 0;
+        return;
     struct Seed {
         int16_t x, y;
     };
@@ -298,5 +293,4 @@ int16_t _floodfill(int16_t x, int16_t y, int16_t boundary)
             }
         }
     }
-    return 1;
 }

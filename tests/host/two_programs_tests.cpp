@@ -95,10 +95,13 @@ INSTANTIATE_TEST_SUITE_P(EveryPresetEveryForm, TwoPrograms, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<SideBySide>& info) {
                              std::string name = info.param.preset;
                              for (const std::string& arg : info.param.form) {
-                                 std::string word = arg.rfind("--events=", 0) == 0 ? "events" : arg;
+                                 // Host options by their names, DOS arguments as typed ("/?" as "help").
+                                 std::string word = arg.rfind("--events=", 0) == 0 ? "events"
+                                                    : arg.rfind("--", 0) == 0 ? arg.substr(2)
+                                                    : arg == "/?" ? "help" : arg;
                                  name += "_";
                                  for (char c : word)
-                                     name += std::isalnum(static_cast<unsigned char>(c)) ? c : (c == '/' ? 's' : 'x');
+                                     name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))

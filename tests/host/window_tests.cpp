@@ -307,7 +307,7 @@ TEST(Window, VratetstMeasuresTheRefreshInRealTime)
     std::string window = screen.window("VRATETST: 800x600");
     ASSERT_FALSE(window.empty()) << run.err_so_far();
     EXPECT_EQ(command_output(screen.x + "xdotool getwindowname " + window), "VRATETST: 800x600, 256 colours, 72.0 Hz\n");
-    std::this_thread::sleep_for(std::chrono::seconds(2));   // 30 frames measured
+    // The key waits in the keyboard buffer while the 30 frames are measured.
     std::system((screen.x + "xdotool windowfocus --sync " + window + " key x >/dev/null 2>&1").c_str());
     RunResult r = run.finish(20);   // a key ends it, else 10 seconds
     EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -11,6 +11,7 @@
 #include "host/chip_presets.h"
 #include "host/headless.h"
 #include "host/launcher.h"
+#include "host/programs.h"
 
 std::function<void(pc::Machine&)> machine_with(const std::string& chip, const std::string& drive)
 {
@@ -42,7 +43,7 @@ InProcessRun run_in_process(const std::function<void(pc::Machine&)>& setup, cons
         static int report;
         report = results[1];
         host::Launch launch;
-        launch.program.entry = vrateset_main;
+        launch.program.entry = host::program_named("vrateset")->entry;
         if (program != Program::NATIVE) {
             launch.program.com_file = program == Program::COM ? VRATESET_BUILD_DIR "/VRATESET.COM"
                                                               : VRATESET_BUILD_DIR "/VRATETST.COM";

@@ -1,24 +1,18 @@
 #include "tests/support/machine_fixture.h"
 
-#include "tests/support/files.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/chip_presets.h"
+#include "host/launcher.h"
 #include "platform/host/native_machine.h"
-#include "platform/host/native_machine.h"
-#include "vrateset/globals.h"
+#include "tests/support/files.h"
 
 void MachineTest::SetUp()
 {
-    native::reset_program_state();
-    native::attach(&machine);
     // Loaded as DOS loads the native program, so that it has its block of memory.
-    pc::LoadedProgram loaded;
-    std::string error;
-    pc::load_program(machine, "C:\\VRATESET.EXE", "", nullptr, 0, loaded, error);
+    host::load_native_program(machine, "C:\\VRATESET.EXE", "");
     machine.trace_ports = true;
 }
 

@@ -1,23 +1,24 @@
 #include "tests/support/screen_fixture.h"
 
 #include "pc/bios_fonts.h"
+#include "refresh/chip.h"
+#include "refresh/refresh_word.h"
 #include "util/text.h"
-#include "vrateset/chip.h"
-#include "vrateset/globals.h"
-#include "vrateset/screen.h"
+#include "vrateset/interaction.h"
+#include "vrateset/screen_layout.h"
 
 void ScreenTest::start(const std::string& chip)
 {
     install_chip(chip);
-    std::snprintf(pname, sizeof pname, "VRATESET");
+    refresh = RefreshState{};
     unlock_chip();
-    ChipID = CheckID();
-    SelectAvailability();
-    ReadReg52();
-    SetVideo();
-    InitialButtonStates();
-    draw_screen();
-    PutCheckMarks();
+    identify_chip(&refresh);
+    read_refresh_word(&refresh);
+    screen = SelectionScreen{};
+    screen.refresh = &refresh;
+    open_screen(&screen);
+    draw_screen(&screen);
+    mark_current_rates(&screen);
 }
 
 uint16_t ScreenTest::run_loop(const std::string& script, size_t* delivered)
@@ -27,7 +28,7 @@ uint16_t ScreenTest::run_loop(const std::string& script, size_t* delivered)
     EXPECT_TRUE(host::parse_event_script(script, actions, error)) << error;
     host::HeadlessFrontEnd front_end(actions);
     machine.front_end = &front_end;
-    uint16_t result = CheckMouse();
+    uint16_t result = run_selection(&screen) == SELECTION_SAVED ? 1 : 0;
     machine.front_end = nullptr;
     if (delivered != nullptr)
         *delivered = front_end.delivered();
@@ -83,7 +84,7 @@ void ScreenTest::expect_mark(int x, int y) const
     int yellow = 0;
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 8; ++c) {
-            bool set = filefont[r] & (0x80 >> c);
+            bool set = CHECK_MARK_GLYPH[r] & (0x80 >> c);
             if (set) {
                 EXPECT_EQ(at(x + c, y + r), YELLOW) << "mark at " << x << "," << y;
             } else if (r < 12) {

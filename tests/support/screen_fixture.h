@@ -5,14 +5,17 @@
 
 #include "host/headless.h"
 #include "tests/support/machine_fixture.h"
+#include "vrateset/selection_screen.h"
 
 class ScreenTest : public MachineTest {
 protected:
     static constexpr int BLACK = 0, CYAN = 3, GREY = 7, DARK_GREY = 8, YELLOW = 14, WHITE = 15;
+    RefreshState refresh = {};
+    SelectionScreen screen = {};
 
     // Start-up as the program does it, then the screen without the display switched on.
     void start(const std::string& chip);
-    // Runs the event loop with a script; returns what CheckMouse returns (1 Yes, 0 No).
+    // Runs the event loop with a script; returns 1 when it was left with Yes, 0 with No.
     // `delivered` receives how many actions the program took before it returned.
     uint16_t run_loop(const std::string& script, size_t* delivered = nullptr);
 

@@ -13,26 +13,28 @@
 #include "pc_facts/services.h"
 #include "tests/support/files.h"
 #include "tests/support/machine_fixture.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
+#include "refresh/autoexec.h"
 
 class AutoexecTest : public MachineTest {
 protected:
     std::string drive;
+    char name[128] = "VRATESET";   // the program's, as DOS started it
+    char program_path[128] = "";
+    uint16_t word = 0x3a5c;
+    bool update_failed = false;    // the last update left the file as it was
 
     void SetUp() override
     {
         MachineTest::SetUp();
         drive = use_temp_drive();
-        std::snprintf(pname, sizeof pname, "VRATESET");
-        R525b = 0x3a5c;
     }
+    void run_update() { update_failed = !update_autoexec(name, program_path, word); }
     std::string path() const { return drive + "/AUTOEXEC.BAT"; }
     // Updates a file holding `before` and returns what it holds afterwards.
     std::string update(const std::string& before)
     {
         write_text_file(path(), before);
-        ReadWriteAutoexec();
+        run_update();
         return read_text_file(path());
     }
     bool leftovers() const
@@ -107,14 +109,14 @@ TEST_F(AutoexecTest, ProgramLinesGetTheWordWithoutMovingALine)
             const std::string after = std::string("ECHO>>C:\\LOG.TXT") + end + "PATH C:\\DOS" + end;
             std::string result = update(before + e.line + end + after);
             EXPECT_EQ(result, before + (e.after.empty() ? e.line : e.after) + end + after) << "line: " << e.line;
-            EXPECT_EQ(AutoexecFailed, 0);
+            EXPECT_FALSE(update_failed);
             EXPECT_FALSE(leftovers());
         }
     }
     // The last line without a line end keeps having none.
     EXPECT_EQ(update("ECHO a\r\nVRATESET 5a3c"), "ECHO a\r\nVRATESET 3a5c");
     EXPECT_EQ(update("ECHO a\r\nVRATESET"), "ECHO a\r\nVRATESET 3a5c");
-    R525b = 0;
+    word = 0;
     EXPECT_EQ(update("VRATESET 1234\r\n"), "VRATESET 0   \r\n");
 }
 
@@ -161,7 +163,7 @@ TEST_F(AutoexecTest, TheAppendedLineIsAWholeLineWhereDosReadsIt)
     for (const Case& c : cases)
         EXPECT_EQ(update(c.before), c.after) << host::quote(c.before);
     unlink(path().c_str());
-    ReadWriteAutoexec();
+    run_update();
     EXPECT_EQ(read_text_file(path()), "VRATESET 3a5c\r\n") << "a missing file";
 }
 
@@ -171,11 +173,11 @@ TEST_F(AutoexecTest, AppendedLineIsFoundAndUpdatedNextTimeAndLinesAddedAfterItSt
     EXPECT_EQ(first, "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 3a5c\r\n");
     // As install programs add lines: ECHO X >> C:\AUTOEXEC.BAT
     write_text_file(path(), first + "X\r\n");
-    R525b = 0x1230;
-    ReadWriteAutoexec();
+    word = 0x1230;
+    run_update();
     EXPECT_EQ(read_text_file(path()), "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 1230\r\nX\r\n");
-    R525b = 0;
-    ReadWriteAutoexec();
+    word = 0;
+    run_update();
     EXPECT_EQ(read_text_file(path()), "@ECHO OFF\r\nPATH C:\\DOS\r\nVRATESET 0   \r\nX\r\n");
 }
 
@@ -199,11 +201,11 @@ TEST_F(AutoexecTest, ALineGrowsAtMostOnce)
         {0x0017, near_the_end + " 7", near_the_end + " 17"},
     };
     for (const Case& c : cases) {
-        R525b = c.word;
+        word = c.word;
         EXPECT_EQ(update("ECHO a\r\n" + c.line + "\r\nECHO b\r\n"), "ECHO a\r\n" + c.after + "\r\nECHO b\r\n")
             << c.line;
     }
-    R525b = 0x0017;
+    word = 0x0017;
     EXPECT_EQ(update("ECHO a\r\n"), "ECHO a\r\nVRATESET 0017\r\n");
 }
 
@@ -246,7 +248,7 @@ TEST_F(AutoexecTest, TheWordIsComparedAsANumber)
     for (const char* same : {"VRATESET 3A5C\r\n", "VRATESET 3a5c\r\n", "VRATESET 3a5C\r\n"})
         EXPECT_EQ(update(same), same) << same;
     EXPECT_EQ(update("VRATESET 3a5c\n"), "VRATESET 3a5c\n") << "kept: nothing to write";
-    R525b = 0x3a5;
+    word = 0x3a5;
     EXPECT_EQ(update("VRATESET 03a5\r\n"), "VRATESET 03a5\r\n");
 }
 
@@ -323,8 +325,8 @@ TEST_F(AutoexecTest, ANameDosTakesForSomethingElseGetsItsPath)
     };
     for (Case c : {Case{"@", "C:\\UTIL\\@.COM"}, Case{"@X", "C:\\@X.EXE"}, Case{"REM", "C:\\DOS\\REM.COM"},
                    Case{"LH", "C:\\LH.COM"}, Case{"LOADHIGH", "C:\\LOADHIGH.COM"}}) {
-        std::snprintf(pname, sizeof pname, "%s", c.name);
-        std::snprintf(ppath, sizeof ppath, "%s", c.path);
+        std::snprintf(name, sizeof name, "%s", c.name);
+        std::snprintf(program_path, sizeof program_path, "%s", c.path);
         std::string first = update("@ECHO OFF\r\n");
         EXPECT_EQ(first, "@ECHO OFF\r\n" + std::string(c.path) + " 3a5c\r\n") << c.name;
         EXPECT_EQ(update(first), first) << "found again: " << c.name;
@@ -333,13 +335,13 @@ TEST_F(AutoexecTest, ANameDosTakesForSomethingElseGetsItsPath)
         EXPECT_EQ(update(typed), typed + std::string(c.path) + " 3a5c\r\n") << c.name;
     }
     // A name with no path to give has no line DOS would run: nothing is appended.
-    std::snprintf(pname, sizeof pname, "@");
-    ppath[0] = '\0';
+    std::snprintf(name, sizeof name, "@");
+    program_path[0] = '\0';
     EXPECT_EQ(update("@ECHO OFF\r\n"), "@ECHO OFF\r\n");
-    EXPECT_EQ(AutoexecFailed, 1);
-    pname[0] = '\0';
+    EXPECT_TRUE(update_failed);
+    name[0] = '\0';
     EXPECT_EQ(update("PATH C:\\DOS;C:\\\r\n"), "PATH C:\\DOS;C:\\\r\n") << "no name: no line is the program's";
-    EXPECT_EQ(AutoexecFailed, 1);
+    EXPECT_TRUE(update_failed);
 }
 
 TEST_F(AutoexecTest, AFileThatHoldsTheWordIsNotWrittenAtAll)
@@ -354,10 +356,10 @@ TEST_F(AutoexecTest, AFileThatHoldsTheWordIsNotWrittenAtAll)
         write_text_file(path(), before);
         machine.interrupt_trace.clear();
         machine.trace_interrupts = true;
-        ReadWriteAutoexec();
+        run_update();
         machine.trace_interrupts = false;
         EXPECT_EQ(read_text_file(path()), before);
-        EXPECT_EQ(AutoexecFailed, 0);
+        EXPECT_FALSE(update_failed);
         for (uint8_t function : dos_functions()) {
             EXPECT_NE(function, DOS_CREATE) << before;
             EXPECT_NE(function, DOS_WRITE) << before;
@@ -368,8 +370,8 @@ TEST_F(AutoexecTest, AFileThatHoldsTheWordIsNotWrittenAtAll)
     // Nothing to write: a read-only file is no failure then.
     write_text_file(path(), "VRATESET 3a5c\r\n");
     chmod(path().c_str(), 0444);
-    ReadWriteAutoexec();
-    EXPECT_EQ(AutoexecFailed, 0);
+    run_update();
+    EXPECT_FALSE(update_failed);
     chmod(path().c_str(), 0644);
 }
 
@@ -404,7 +406,7 @@ TEST_F(AutoexecTest, RecoveryPutsBackWhatAnUpdateCutShortLeft)
                 mkdir((drive + "/" + name).c_str(), 0755);
             else if (text != nullptr)
                 write_text_file(drive + "/" + name, text);
-        RecoverAutoexec();
+        recover_autoexec();
         EXPECT_EQ(exists("AUTOEXEC.BAT"), c.after != nullptr) << c.what;
         if (c.after != nullptr) {
             EXPECT_EQ(read_text_file(path()), c.after) << c.what;
@@ -434,8 +436,8 @@ TEST_F(AutoexecTest, APowerCutAfterAnyCallLeavesTheOldOrTheNewFile)
             if (child == 0) {
                 machine.dos.calls = 0;
                 machine.dos.power_cut_after = k;
-                ReadWriteAutoexec();
-                _exit(AutoexecFailed);   // all calls made before the cut
+                run_update();
+                _exit(update_failed ? 1 : 0);   // all calls made before the cut
             }
             int status = 0;
             waitpid(child, &status, 0);
@@ -449,14 +451,14 @@ TEST_F(AutoexecTest, APowerCutAfterAnyCallLeavesTheOldOrTheNewFile)
             pc::Machine next;
             next.drive_c = pc::DosDrive(drive);
             native::attach(&next);
-            RecoverAutoexec();
+            recover_autoexec();
             std::string now = exists("AUTOEXEC.BAT") ? read_text_file(path()) : "<none>";
             if (had_file)
                 EXPECT_TRUE(now == old_text || now == new_text) << "cut after call " << k << ": " << now.substr(0, 40);
             else
                 EXPECT_TRUE(now == "<none>" || now == "VRATESET 3a5c\r\n") << "cut after call " << k;
             EXPECT_FALSE(leftovers()) << "cut after call " << k;
-            ReadWriteAutoexec();
+            run_update();
             EXPECT_EQ(read_text_file(path()), had_file ? new_text : "VRATESET 3a5c\r\n") << "cut after call " << k;
             EXPECT_FALSE(leftovers());
             native::attach(&machine);
@@ -467,15 +469,15 @@ TEST_F(AutoexecTest, APowerCutAfterAnyCallLeavesTheOldOrTheNewFile)
 
 TEST_F(AutoexecTest, MissingFileIsCreated)
 {
-    ReadWriteAutoexec();
+    run_update();
     EXPECT_EQ(read_text_file(path()), "VRATESET 3a5c\r\n");
-    EXPECT_EQ(AutoexecFailed, 0);
+    EXPECT_FALSE(update_failed);
 }
 
 TEST_F(AutoexecTest, FileFoundInAnyLetterCase)
 {
     write_text_file(drive + "/autoexec.bat", "VRATESET 1\r\n");
-    ReadWriteAutoexec();
+    run_update();
     // DOS writes names in upper case: the new file is AUTOEXEC.BAT, and the old one is gone.
     EXPECT_EQ(read_text_file(path()), "VRATESET 3a5c\r\n");
     EXPECT_NE(access((drive + "/autoexec.bat").c_str(), F_OK), 0) << "no second file beside it";
@@ -498,20 +500,20 @@ TEST_F(AutoexecTest, FailuresLeaveTheFileAsItWasAndAreReported)
     for (const Fault& f : faults) {
         write_text_file(path(), before);
         f.make();
-        ReadWriteAutoexec();
-        EXPECT_EQ(AutoexecFailed, 1) << f.what;
+        run_update();
+        EXPECT_TRUE(update_failed) << f.what;
         f.undo();
         EXPECT_EQ(read_text_file(path()), before) << f.what;
         EXPECT_FALSE(leftovers()) << f.what;
-        AutoexecFailed = 0;
+        update_failed = false;
     }
 }
 
 TEST_F(AutoexecTest, MissingDriveFolderIsReported)
 {
     rmdir(drive.c_str());
-    ReadWriteAutoexec();
-    EXPECT_EQ(AutoexecFailed, 1);
+    run_update();
+    EXPECT_TRUE(update_failed);
     mkdir(drive.c_str(), 0755);
 }
 
@@ -533,7 +535,7 @@ TEST_F(AutoexecTest, AnyDosCallThatFailsLeavesTheOldFileAndIsReported)
             machine.dos.calls = 0;
             machine.dos.fail_call = k;
             machine.dos.fail_error = error;
-            ReadWriteAutoexec();
+            run_update();
             machine.dos.fail_call = 0;
             machine.trace_interrupts = false;
             std::vector<uint8_t> functions = dos_functions();
@@ -546,12 +548,12 @@ TEST_F(AutoexecTest, AnyDosCallThatFailsLeavesTheOldFileAndIsReported)
             std::string what = "call " + std::to_string(k) + ", function " + std::to_string(failed);
             std::string now = exists("AUTOEXEC.BAT") ? read_text_file(path()) : "<none>";
             if (failed == DOS_DELETE) {   // only ever tidying up: the update itself is done
-                EXPECT_EQ(AutoexecFailed, 0) << what;
+                EXPECT_FALSE(update_failed) << what;
                 EXPECT_EQ(now, new_text) << what;
                 EXPECT_FALSE(exists("TMP.$$$")) << what;
-                RecoverAutoexec();   // the next run takes away the old file a delete left
+                recover_autoexec();   // the next run takes away the old file a delete left
             } else {
-                EXPECT_EQ(AutoexecFailed, 1) << what;
+                EXPECT_TRUE(update_failed) << what;
                 EXPECT_EQ(now, old_text) << what;
             }
             EXPECT_FALSE(leftovers()) << what;

@@ -2,11 +2,8 @@
 // lines its AUTOEXEC.BAT update rewrites) and the emulated COMMAND.COM's must agree.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "pc/batch_command.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
+#include "refresh/autoexec.h"
 
 TEST(BatchCommand, TheProgramRunsFromItsCommandWordOnly)
 {
@@ -41,14 +38,13 @@ TEST(BatchCommand, TheProgramRunsFromItsCommandWordOnly)
         {"IF x== VRATESET", ""},
         {"IF EXIST", ""},
     };
-    std::snprintf(pname, sizeof pname, "VRATESET");
     for (const Case& c : cases) {
         std::string line = c.line;
         pc::BatchCommand command = pc::parse_batch_command(line);
         bool runs = pc::runs_program(command, "VRATESET");
         EXPECT_EQ(runs ? command.word : "", c.word) << c.line;
         // The program's rule: the name ends its command word, there and only there.
-        uint16_t end = ProgramNameEnd(c.line);
+        uint16_t end = program_name_end(c.line, "VRATESET");
         EXPECT_EQ(end != 0, runs) << c.line;
         if (runs) {
             EXPECT_EQ(end, command.word_start + command.word.size()) << c.line;
@@ -61,11 +57,10 @@ TEST(BatchCommand, TheProgramRunsFromItsCommandWordOnly)
 TEST(BatchCommand, ANameOfDossOwnRunsOnlyFromItsPath)
 {
     for (const char* name : {"SET", "REM", "LH", "IF", "ECHO"}) {
-        std::snprintf(pname, sizeof pname, "%s", name);
         for (std::string line : {std::string(name) + " 3a5c", "C:\\UTIL\\" + std::string(name) + ".COM 3a5c"}) {
             bool runs = pc::runs_program(pc::parse_batch_command(line), name);
             EXPECT_EQ(runs, line[0] == 'C') << line;
-            EXPECT_EQ(ProgramNameEnd(line.c_str()) != 0, runs) << line;
+            EXPECT_EQ(program_name_end(line.c_str(), name) != 0, runs) << line;
         }
     }
 }

@@ -1,6 +1,6 @@
 // The fast drawing paths against the pixel-by-pixel ones they stand for: text and check marks
 // written a glyph row at a time through the bit mask, and blocks painted column by column,
-// must leave video memory exactly as _Write_Dot, one pixel at a time, leaves it.
+// must leave video memory exactly as set_pixel, one pixel at a time, leaves it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,12 +15,13 @@ class DrawingIdentityTest : public MachineTest {
 protected:
     using Planes = pc::VideoMemory;
     Planes background;
+    BiosFonts fonts;
 
     void SetUp() override
     {
         MachineTest::SetUp();
-        _setvideomode(_VRES16COLOR);
-        get_font_offset();
+        set_video_mode(VIDEO_MODE_VGA16);
+        find_bios_fonts(&fonts);
         std::mt19937 random(7);
         for (size_t p = 0; p < 4; ++p)
             for (size_t i = 0; i < 0x10000; ++i)
@@ -29,18 +30,18 @@ protected:
     void restore() { machine.vga.planes = background; }
 
     // The glyph as the description draws it: every set bit, `size` pixels wide, each row
-    // `size` times, through _Write_Dot.
+    // `size` times, through set_pixel.
     void reference_chr(int16_t x, int16_t y, int16_t ch, int16_t color, int16_t size, int16_t font)
     {
-        uint16_t table = font == 16 ? char_offset : (font == 14 ? char_8x14_offset : char_8x8_offset);
+        uint16_t table = font == 16 ? fonts.offset_8x16 : (font == 14 ? fonts.offset_8x14 : fonts.offset_8x8);
         uint16_t g = uint16_t(uint16_t(font) * uint16_t(ch) + table);
         int16_t line = y;
         for (int16_t i = 0; i < font; ++i)
             for (int16_t repeat = 0; repeat < size; ++repeat, ++line)
                 for (int16_t j = 0; j < 8; ++j)
-                    if (peek(char_segment, uint16_t(g + i)) & (0x80 >> j))
+                    if (machine.read_memory(fonts.segment, uint16_t(g + i)) & (0x80 >> j))
                         for (int16_t k = 0; k < size; ++k)
-                            _Write_Dot(int16_t(x + j * size + k), line, color);
+                            set_pixel(int16_t(x + j * size + k), line, uint8_t(color));
     }
 };
 
@@ -66,7 +67,7 @@ TEST_F(DrawingIdentityTest, TextIsWhatPixelByPixelWouldBe)
                 for (int16_t ch = 0; ch < glyphs; ++ch) {
                     int16_t x, y;
                     place(ch, x, y);
-                    dsp_chr(x, y, ch, int16_t(ch % 16), size, font);
+                    draw_glyph(&fonts, x, y, uint8_t(ch), uint8_t(ch % 16), size, font);
                 }
                 ASSERT_TRUE(machine.vga.planes == expected) << "font " << font << ", scale " << size << ", x % 8 = " << shift;
             }
@@ -78,7 +79,7 @@ TEST_F(DrawingIdentityTest, TextIsWhatPixelByPixelWouldBe)
         reference_chr(int16_t(83 + 16 * i), 51, uint8_t("Rate \xC4"[i]), 14, 2, 16);
     Planes expected = machine.vga.planes;
     restore();
-    dsp_str(83, 51, "Rate \xC4", 14, 2, 16);
+    draw_text(&fonts, 83, 51, "Rate \xC4", 14, 2, 16);
     EXPECT_TRUE(machine.vga.planes == expected);
     EXPECT_EQ(machine.vga.gc[GC_ENABLE_SET_RESET], 0);
     EXPECT_EQ(machine.vga.gc[GC_BIT_MASK], 0xFF);
@@ -90,11 +91,11 @@ TEST_F(DrawingIdentityTest, CheckMarksAreWhatPixelByPixelWouldBe)
         restore();
         for (int16_t r = 0; r < 16; ++r)
             for (int16_t c = 0; c < 8; ++c)
-                if (filefont[r] & (0x80 >> c))
-                    _Write_Dot(int16_t(100 + shift + c), int16_t(200 + r), 14);
+                if (CHECK_MARK_GLYPH[r] & (0x80 >> c))
+                    set_pixel(int16_t(100 + shift + c), int16_t(200 + r), 14);
         Planes expected = machine.vga.planes;
         restore();
-        dsp_mark(int16_t(100 + shift), 200, GLYPH_CHECK_MARK, 14);
+        draw_check_mark(int16_t(100 + shift), 200, 14);
         EXPECT_TRUE(machine.vga.planes == expected) << shift;
     }
 }
@@ -114,12 +115,12 @@ TEST_F(DrawingIdentityTest, BlocksAreWhatPixelByPixelWouldBe)
     for (auto [x1, y1, x2, y2, colour] : blocks)
         for (int16_t y = std::max<int16_t>(y1, 0); y <= std::min<int16_t>(y2, 479); ++y)
             for (int16_t x = std::max<int16_t>(x1, 0); x <= std::min<int16_t>(x2, 639); ++x)
-                _Write_Dot(x, y, colour);
+                set_pixel(x, y, uint8_t(colour));
     Planes expected = machine.vga.planes;
     restore();
     for (auto [x1, y1, x2, y2, colour] : blocks) {
-        _setcolor(colour);
-        _rectangle(_GFILLINTERIOR, x1, y1, x2, y2);
+        set_colour(uint8_t(colour));
+        draw_rectangle(RECTANGLE_FILLED, x1, y1, x2, y2);
     }
     EXPECT_TRUE(machine.vga.planes == expected);
 }

@@ -10,8 +10,9 @@
 #include "platform/host/native_machine.h"
 #include "pc_facts/services.h"
 #include "tests/support/machine_fixture.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
+#include "refresh/ending.h"
+#include "refresh/program_name.h"
+#include "vrateset/usage.h"
 
 namespace {
 
@@ -26,18 +27,17 @@ void report_machine()
     std::fprintf(stderr, "[keys %s]", m.keyboard.hit() ? "waiting" : "none");
 }
 
-// Runs leave(status) in a death-test child with a key waiting and the output gathered on stderr.
-void leave_with_report(int16_t status, int16_t chip_id)
+// Runs the ending in a death-test child with a key waiting and the output gathered on stderr.
+void leave_with_report(int16_t ending, int16_t family)
 {
-    ChipID = chip_id;
-    std::snprintf(pname, sizeof pname, "VRATESET");
     native::machine().keyboard.press('a');
     native::machine().keyboard.press(27);
     native::machine().trace_interrupts = true;
     native::machine().dos.console = host::show_on_terminal;
     dup2(STDERR_FILENO, STDOUT_FILENO);
     std::atexit(report_machine);
-    leave(status);
+    ProgramTexts texts = vrateset_texts("VRATESET", family);
+    end_program(Ending(ending), &texts, family);
 }
 
 std::string escaped(const std::string& text)
@@ -76,7 +76,8 @@ TEST_F(LeaveTest, EachStatusPrintsItsMessageAndExitsWithItsCode)
         {4, 0, USAGE_START, "    5 (Int.)\n\n" + RESET + "[keys waiting]"},
         {5, 3, "Your input is not valid.\n" + USAGE_START, ""},
         {6, 0, RESET + "[keys waiting]", ""},
-        {7, 0, RESET + "[keys waiting]", ""},
+        {7, 2, "AUTOEXEC.BAT could not be updated.\nNew refresh rate set.\n" + RESET + "[keys none]", ""},
+        {8, 0, RESET + "[keys waiting]", ""},
         {-1, 0, RESET + "[keys waiting]", ""},
     };
     for (const Case& c : cases) {
@@ -84,7 +85,7 @@ TEST_F(LeaveTest, EachStatusPrintsItsMessageAndExitsWithItsCode)
         if (!c.ends.empty())
             pattern += ".*" + escaped(c.ends);
         EXPECT_EXIT(leave_with_report(c.status, 1), ::testing::ExitedWithCode(c.exit_code), pattern)
-            << "status " << c.status;
+            << "ending " << c.status;
     }
 }
 
@@ -94,13 +95,6 @@ TEST_F(LeaveTest, RateListsFollowTheChipFamily)
     EXPECT_EXIT(leave_with_report(4, 3), ::testing::ExitedWithCode(0), escaped("    4 (85Hz)\n    5 (Int.)\n"));
     EXPECT_EXIT(leave_with_report(1, 0), ::testing::ExitedWithCode(1), escaped(" 0(56hz)\n 1(60Hz)\n"));
     EXPECT_EXIT(leave_with_report(1, 2), ::testing::ExitedWithCode(1), escaped(" 0(60hz)\n 1(70Hz)\n"));
-}
-
-TEST_F(LeaveTest, AFailedStartUpFileUpdateIsSaidBeforeTheRateIsReportedSet)
-{
-    AutoexecFailed = 1;
-    EXPECT_EXIT(leave_with_report(2, 1), ::testing::ExitedWithCode(2),
-                "^" + escaped("AUTOEXEC.BAT could not be updated.\nNew refresh rate set.\n"));
 }
 
 class FindNameTest : public MachineTest {};
@@ -116,10 +110,8 @@ TEST_F(FindNameTest, BaseNameOfTheProgramPath)
                    Case{"C:\\A.B\\C.D\\VRATESET", "VRATESET"}, Case{"C:\\A\\B\\X.Y.Z", "X"},
                    Case{"C:\\UTIL\\VRATESET", "VRATESET"}, Case{"VRATESET.EXE", ""}, Case{"\\VRATESET.EXE", ""},
                    Case{"C:VRATESET.EXE", ""}}) {
-        native::reset_program_state();
-        char path[64];
-        std::snprintf(path, sizeof path, "%s", c.path);
-        FindName(path);
-        EXPECT_STREQ(pname, c.name) << c.path;
+        char name[NAME_SIZE];
+        program_name_of(c.path, name, "");
+        EXPECT_STREQ(name, c.name) << c.path;
     }
 }

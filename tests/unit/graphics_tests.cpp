@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         MachineTest::SetUp();
-        _setvideomode(_VRES16COLOR);
+        set_video_mode(VIDEO_MODE_VGA16);
     }
     int at(int x, int y) const { return machine.vga.pixel(x, y); }
     int count(int colour, int x1, int y1, int x2, int y2) const
@@ -44,15 +44,15 @@ TEST_F(GraphicsTest, ModeSetGivesACleared16ColourPage)
 
 TEST_F(GraphicsTest, RectanglesIncludeBothCorners)
 {
-    _setcolor(14);
-    _rectangle(_GFILLINTERIOR, 3, 5, 12, 9);
+    set_colour(14);
+    draw_rectangle(RECTANGLE_FILLED, 3, 5, 12, 9);
     EXPECT_EQ(count(14, 0, 0, 20, 20), 10 * 5);
     EXPECT_EQ(at(3, 5), 14);
     EXPECT_EQ(at(12, 9), 14);
     EXPECT_EQ(at(13, 9), 0);
 
-    _setcolor(7);
-    _rectangle(_GBORDER, 100, 100, 105, 103);
+    set_colour(7);
+    draw_rectangle(RECTANGLE_BORDER, 100, 100, 105, 103);
     EXPECT_EQ(count(7, 99, 99, 106, 104), 2 * 6 + 2 * 2);
     EXPECT_EQ(at(102, 101), 0) << "the border only";
     expect_default_hardware();
@@ -60,37 +60,37 @@ TEST_F(GraphicsTest, RectanglesIncludeBothCorners)
 
 TEST_F(GraphicsTest, LinesPaintBothEndsAndLeaveThePenThere)
 {
-    _setcolor(15);
-    _moveto(10, 10);
-    _lineto(10, 14);
-    _lineto(14, 14);
-    _lineto(13, 15);   // one diagonal step
+    set_colour(15);
+    move_to(10, 10);
+    line_to(10, 14);
+    line_to(14, 14);
+    line_to(13, 15);   // one diagonal step
     EXPECT_EQ(count(15, 0, 0, 30, 30), 5 + 4 + 1);
     EXPECT_EQ(at(13, 15), 15);
-    _xycoord pen = _moveto(0, 0);
-    EXPECT_EQ(pen.xcoord, 13);
-    EXPECT_EQ(pen.ycoord, 15);
+    PenPosition pen = move_to(0, 0);
+    EXPECT_EQ(pen.x, 13);
+    EXPECT_EQ(pen.y, 15);
 }
 
 TEST_F(GraphicsTest, ImageRoundTripRestoresAnUnalignedRectangleExactly)
 {
     for (int y = 200; y < 290; ++y)
         for (int x = 160; x < 490; ++x) {
-            _setcolor(int16_t((x * 7 + y * 3) % 16));
-            _rectangle(_GFILLINTERIOR, int16_t(x), int16_t(y), int16_t(x), int16_t(y));
+            set_colour(int16_t((x * 7 + y * 3) % 16));
+            draw_rectangle(RECTANGLE_FILLED, int16_t(x), int16_t(y), int16_t(x), int16_t(y));
         }
     std::vector<int> before;
     for (int y = 200; y < 290; ++y)
         for (int x = 160; x < 490; ++x)
             before.push_back(at(x, y));
 
-    int32_t size = _imagesize(0, 0, 305, 75);
+    int32_t size = image_size(0, 0, 305, 75);
     EXPECT_EQ(size, 4 + 39 * 4 * 76);
     std::vector<char> buffer(size_t(size & 0xFFFF));
-    _getimage(170, 210, 475, 275, buffer.data());
-    _setcolor(15);
-    _rectangle(_GFILLINTERIOR, 170, 210, 475, 275);
-    _putimage(170, 210, buffer.data(), _GPSET);
+    get_image(170, 210, 475, 275, buffer.data());
+    set_colour(15);
+    draw_rectangle(RECTANGLE_FILLED, 170, 210, 475, 275);
+    put_image(170, 210, buffer.data(), PUT_REPLACE);
 
     std::vector<int> after;
     for (int y = 200; y < 290; ++y)
@@ -102,13 +102,13 @@ TEST_F(GraphicsTest, ImageRoundTripRestoresAnUnalignedRectangleExactly)
 
 TEST_F(GraphicsTest, FloodFillSeededOnItsBorderPaintsNothing)
 {
-    _setcolor(15);
-    _rectangle(_GBORDER, 10, 10, 30, 30);
-    _floodfill(10, 20, 15);
+    set_colour(15);
+    draw_rectangle(RECTANGLE_BORDER, 10, 10, 30, 30);
+    flood_fill(10, 20, 15);
     EXPECT_EQ(count(15, 0, 0, 40, 40), 80);
 
-    _setcolor(4);
-    EXPECT_NE(_floodfill(20, 20, 15), 0);
+    set_colour(4);
+    flood_fill(20, 20, 15);
     EXPECT_EQ(count(4, 0, 0, 40, 40), 19 * 19) << "inside the border, up to it";
     expect_default_hardware();
 }

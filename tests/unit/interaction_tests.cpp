@@ -5,9 +5,7 @@
 
 #include "host/picture.h"
 #include "tests/support/screen_fixture.h"
-#include "vrateset/chip.h"
-#include "vrateset/globals.h"
-#include "vrateset/screen.h"
+#include "vrateset/dialog.h"
 
 namespace {
 // Clicks, as script text: grid button (column, row) at its face, the dialog's buttons.
@@ -29,7 +27,7 @@ protected:
     {
         int row = -1, count = 0;
         for (int r = 0; r < 6; ++r)
-            if (ButtonState[r][column] == 1) {
+            if (screen.button[r][column] == 1) {
                 row = r;
                 ++count;
             }
@@ -40,26 +38,26 @@ protected:
 TEST_F(InteractionTest, SelectingARateThenNoWritesTheChipOnly)
 {
     EXPECT_EQ(run_loop(grid(0, 0) + "; " + EXIT + "; " + NO), 0);
-    EXPECT_EQ(i640, 0);
+    EXPECT_EQ(refresh.rate[0], 0);
     EXPECT_EQ(selected_row(0), 0);
     expect_raised(grid_x(0), grid_y(3), 15, 15);
     expect_mark(grid_x(0) + 5, grid_y(0) + 2);
     // Written: 640x480 code 0; the others as they were read (800 code 2, 1024 code 0, 1280 code 4).
     EXPECT_EQ(reg(0x52), 0x07 | (2 << 7 & 0x80) | (0 << 4));
-    EXPECT_EQ(R525b, (4 << 13) | (0 << 10) | (2 << 7) | (0 << 4) | 7);
-    EXPECT_EQ(reg(0x41), R525b >> 8);
+    EXPECT_EQ(refresh.word, (4 << 13) | (0 << 10) | (2 << 7) | (0 << 4) | 7);
+    EXPECT_EQ(reg(0x41), refresh.word >> 8);
     EXPECT_TRUE(machine.video_bios.display_on);
 }
 
 TEST_F(InteractionTest, ColumnsStoreTheirRowAtTheirFieldPosition)
 {
     EXPECT_EQ(run_loop(grid(3, 3) + "; " + grid(1, 4) + "; key esc; " + YES), 1);
-    EXPECT_EQ(i1280, 3 * 8192);
-    EXPECT_EQ(i800, 4 << 7);
-    EXPECT_EQ(i640, 3 << 4) << "other columns untouched";
+    EXPECT_EQ(refresh.rate[3], 3);
+    EXPECT_EQ(refresh.rate[1], 4);
+    EXPECT_EQ(refresh.rate[0], 3) << "other columns untouched";
     EXPECT_EQ(selected_row(3), 3);
     EXPECT_EQ(selected_row(1), 4);
-    EXPECT_EQ(R525b >> 13, 6) << "family 1 writes 75 Hz at 1280x1024 as code 6";
+    EXPECT_EQ(refresh.word >> 13, 6) << "family 1 writes 75 Hz at 1280x1024 as code 6";
 }
 
 TEST_F(InteractionTest, ClickOnTheSelectedRateOnlyBeeps)
@@ -78,20 +76,20 @@ TEST_F(InteractionTest, CrossedOutButtonsAndThe1600x1200ColumnIgnoreClicks)
     // The offered 1600x1200 rate twice: with a hit box, the second click would beep.
     EXPECT_EQ(run_loop(grid(0, 1) + "; " + grid(5, 5) + "; " + grid(5, 5) + "; " + grid(5, 0) + "; key esc; " + NO), 0);
     EXPECT_TRUE(machine.speaker.tones.empty());
-    EXPECT_EQ(ButtonState[1][0], 2);
+    EXPECT_EQ(screen.button[1][0], 2);
     EXPECT_EQ(machine.vga.planes, planes);
-    EXPECT_EQ(i640, 3 << 4);
+    EXPECT_EQ(refresh.rate[0], 3);
 }
 
 TEST_F(InteractionTest, The1152x864ColumnChangesLookButNoRate)
 {
     EXPECT_EQ(run_loop(grid(4, 0) + "; " + grid(4, 0) + "; key esc; " + NO), 0);
-    EXPECT_EQ(ButtonState[0][4], 1);
+    EXPECT_EQ(screen.button[0][4], 1);
     EXPECT_EQ(machine.speaker.tones.size(), 1u) << "the first click selects, the second beeps";
-    EXPECT_EQ(i640, 3 << 4);
-    EXPECT_EQ(i800, 2 << 7);
-    EXPECT_EQ(i1024, 5 << 10);
-    EXPECT_EQ(i1280, 0);
+    EXPECT_EQ(refresh.rate[0], 3);
+    EXPECT_EQ(refresh.rate[1], 2);
+    EXPECT_EQ(refresh.rate[2], 5);
+    EXPECT_EQ(refresh.rate[3], 0);
 }
 
 TEST_F(InteractionTest, HitBoxesReachFivePixelsBeyondTheFace)
@@ -118,7 +116,7 @@ TEST_F(InteractionTest, EscapeOpensTheDialogOnlyWithoutAnotherEscape)
     machine.keyboard.press(27);
     machine.keyboard.press(27);
     EXPECT_EQ(run_loop(grid(0, 0) + "; key esc; " + NO), 0);
-    EXPECT_EQ(i640, 0);
+    EXPECT_EQ(refresh.rate[0], 0);
 
     // Escape followed by another key: the dialog opens at once and takes the first click.
     native::reset_program_state();
@@ -128,7 +126,7 @@ TEST_F(InteractionTest, EscapeOpensTheDialogOnlyWithoutAnotherEscape)
     size_t delivered = 0;
     EXPECT_EQ(run_loop(NO + "; " + grid(0, 0) + "; key esc; " + NO, &delivered), 0);
     EXPECT_EQ(delivered, 1u);
-    EXPECT_EQ(i640, 3 << 4);
+    EXPECT_EQ(refresh.rate[0], 3);
 }
 
 TEST_F(InteractionTest, CancelKeepsTheSelectionsForALaterAnswer)
@@ -136,8 +134,8 @@ TEST_F(InteractionTest, CancelKeepsTheSelectionsForALaterAnswer)
     EXPECT_EQ(run_loop(grid(2, 0) + "; " + EXIT + "; " + CANCEL + "; " + grid(3, 2) + "; key esc; " + YES), 1);
     EXPECT_EQ(selected_row(2), 0);
     EXPECT_EQ(selected_row(3), 2);
-    EXPECT_EQ((R525b >> 10) & 7, 2) << "1024x768 at 60 Hz: family 1 code 2";
-    EXPECT_EQ(R525b >> 13, 5) << "1280x1024 at 72 Hz: family 1 code 5";
+    EXPECT_EQ((refresh.word >> 10) & 7, 2) << "1024x768 at 60 Hz: family 1 code 2";
+    EXPECT_EQ(refresh.word >> 13, 5) << "1280x1024 at 72 Hz: family 1 code 5";
 }
 
 TEST_F(InteractionTest, KeysTypedWhileTheDialogIsOpenWaitForTheLoop)
@@ -184,7 +182,7 @@ TEST_F(InteractionTest, DialogLayout)
     SnapshotFrontEnd front_end;
     machine.front_end = &front_end;
     machine.video_bios.display_on = true;
-    EXPECT_EQ(AskUser(), 'c');
+    EXPECT_EQ(ask_to_save(&screen), SAVE_CANCEL);
     EXPECT_EQ(machine.mouse.visibility(), 0) << "shown after Cancel";
     machine.front_end = nullptr;
     const host::Picture& p = front_end.picture;

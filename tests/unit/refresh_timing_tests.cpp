@@ -107,6 +107,7 @@ TEST(Retrace, StartsAtTheRefreshRate)
 // The card's reading of the chip: the family from the identification registers, the field's
 // code through that family's table to a rate, a code it does not list as its lowest rate.
 struct TimingCase {
+    const char* name;
     const char* chip;   // registers 30, 2E, 2F, 52 and the high byte
     int column;
     double hz;
@@ -115,7 +116,7 @@ struct TimingCase {
 
 void PrintTo(const TimingCase& c, std::ostream* os)
 {
-    *os << c.chip << ", column " << c.column;
+    *os << c.name << " (" << c.chip << ", column " << c.column << ")";
 }
 
 class CardTiming : public MachineTest, public ::testing::WithParamInterface<TimingCase> {};
@@ -134,21 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
     Families, CardTiming,
     ::testing::Values(
         // family 0 (chip C0, high byte in 5B): 640 code 1 = 72 Hz; 1024 code 0 = interlaced
-        TimingCase{"30=c7,52=10,5b=00", 0, 72, false, true}, TimingCase{"30=c7,52=00,5b=00", 2, 87, true, true},
+        TimingCase{"Family0At72Hz", "30=c7,52=10,5b=00", 0, 72, false, true},
+        TimingCase{"Family0Interlaced", "30=c7,52=00,5b=00", 2, 87, true, true},
         // family 0 by an E chip with a device below 10: high byte in 5B, not 41
-        TimingCase{"30=e1,2e=05,52=00,5b=80,41=00", 3, 60, false, true},
+        TimingCase{"Family0OldHighRegister", "30=e1,2e=05,52=00,5b=80,41=00", 3, 60, false, true},
         // family 1 (device 11, revision bit 6): 800 code 0 is not listed: its lowest, 60 Hz
-        TimingCase{"30=e1,2e=11,2f=40,52=00,41=00", 1, 60, false, false},
-        TimingCase{"30=e1,2e=11,2f=40,52=20,41=00", 0, 75, false, true},
+        TimingCase{"Family1UnlistedCode", "30=e1,2e=11,2f=40,52=00,41=00", 1, 60, false, false},
+        TimingCase{"Family1At75Hz", "30=e1,2e=11,2f=40,52=20,41=00", 0, 75, false, true},
         // ... and revision exactly 80; another revision is family 0 (56 Hz at 800 code 0)
-        TimingCase{"30=e1,2e=11,2f=80,52=00,41=01", 1, 72, false, true},
-        TimingCase{"30=e1,2e=11,2f=81,52=00,41=00", 1, 56, false, true},
+        TimingCase{"Family1Revision80", "30=e1,2e=11,2f=80,52=00,41=01", 1, 72, false, true},
+        TimingCase{"Revision81IsFamily0", "30=e1,2e=11,2f=81,52=00,41=00", 1, 56, false, true},
         // families 2, 3, 4: code 4 is 85 Hz everywhere; code 0 at 640 is not listed
-        TimingCase{"30=e1,2e=12,52=00,41=10", 2, 85, false, true},
-        TimingCase{"30=e1,2e=14,52=00,41=00", 0, 60, false, false},
-        TimingCase{"30=e1,2e=31,52=00,41=00", 1, 87, true, true},
-        TimingCase{"30=e1,2e=40,52=00,41=80", 3, 85, false, true},
-        TimingCase{"30=e1,2e=41,52=00,41=80", 3, 60, false, true}));   // device 41: family 0
+        TimingCase{"Family2At85Hz", "30=e1,2e=12,52=00,41=10", 2, 85, false, true},
+        TimingCase{"Family3UnlistedCode", "30=e1,2e=14,52=00,41=00", 0, 60, false, false},
+        TimingCase{"Family4Interlaced", "30=e1,2e=31,52=00,41=00", 1, 87, true, true},
+        TimingCase{"Family4At85Hz", "30=e1,2e=40,52=00,41=80", 3, 85, false, true},
+        TimingCase{"Device41IsFamily0", "30=e1,2e=41,52=00,41=80", 3, 60, false, true}),
+    [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 
 // The VESA BIOS extension as VRATETST asks it, through interrupt 10h.
 class Vbe : public MachineTest {
@@ -198,7 +201,7 @@ TEST_F(Vbe, ModeInformationSaysWhatTheMemoryHolds)
         SCOPED_TRACE(std::to_string(c.kb) + " KiB, mode " + std::to_string(c.mode));
         machine.vga.memory_kb = c.kb;
         EXPECT_EQ(call(0x4F01, 0, c.mode).ax, VBE_DONE);
-        EXPECT_EQ((word_at(0) & VBE_MODE_SUPPORTED) != 0, c.supported);
+        EXPECT_EQ((word_at(0) & 0x0001) != 0, c.supported);   // attributes bit 0: supported
         EXPECT_EQ(call(0x4F02, c.mode).ax, c.supported ? VBE_DONE : VBE_FAILED);
     }
     EXPECT_EQ(call(0x4F01, 0, 0x0112).ax, VBE_FAILED) << "a mode it does not have";

@@ -1,76 +1,86 @@
 // Reading and writing the refresh register word, checked on the chip's port traffic.
 #include <gtest/gtest.h>
 
+#include "refresh/refresh_word.h"
 #include "tests/support/machine_fixture.h"
-#include "vrateset/chip.h"
-#include "vrateset/globals.h"
 
 using Trace = std::vector<std::string>;
 
+namespace {
+
+// Each field's bits in the word, written out here: 640x480 4-6, 800x600 7-9, 1024x768 10-12,
+// 1280x1024 13-15.
+const int SHIFT[4] = {4, 7, 10, 13};
+const char* const FIELD_NAME[4] = {"640", "800", "1024", "1280"};
+
+int code_in(uint16_t word, int field)
+{
+    return (word >> SHIFT[field]) & 7;
+}
+
+}  // namespace
+
 class RefreshWordTest : public MachineTest, public ::testing::WithParamInterface<uint8_t> {
 protected:
+    RefreshState state = {};
+
     void SetUp() override
     {
         MachineTest::SetUp();
         install_chip("30=e1,38=48,39=a5");
-        SecondReg = GetParam();
+        state.high_register = GetParam();
     }
     std::string high() const
     {
         char text[8];
-        std::snprintf(text, sizeof text, "%02x", SecondReg);
+        std::snprintf(text, sizeof text, "%02x", state.high_register);
         return text;
+    }
+    // A word of field codes (and 0 below them), each rate without a code: every field keeps it.
+    void keep_codes(int c640, int c800, int c1024, int c1280)
+    {
+        state.word = uint16_t(c640 << 4 | c800 << 7 | c1024 << 10 | c1280 << 13);
+        for (uint16_t& rate : state.rate)
+            rate = 7;
     }
 };
 
-TEST_P(RefreshWordTest, ReadSplitsTheWordIntoFieldsInPlace)
+TEST_P(RefreshWordTest, ReadTakesBothRegistersIntoTheWord)
 {
     set_register(0x52, 0xA7);
-    set_register(SecondReg, 0x3C);
+    set_register(state.high_register, 0x3C);
 
-    ReadReg52();
+    read_refresh_word(&state);
 
-    EXPECT_EQ(R525b, 0x3CA7);
-    EXPECT_EQ(Reg52, 0xA7);
-    EXPECT_EQ(Reg5b, 0x3C);
-    EXPECT_EQ(Set640, 0x0020);
-    EXPECT_EQ(Set800, 0x0080);
-    EXPECT_EQ(Set1024, 0x1C00);
-    EXPECT_EQ(Set1280, 0x2000);
+    EXPECT_EQ(state.word, 0x3CA7);
+    EXPECT_EQ(code_in(state.word, 0), 2);
+    EXPECT_EQ(code_in(state.word, 1), 1);
+    EXPECT_EQ(code_in(state.word, 2), 7);
+    EXPECT_EQ(code_in(state.word, 3), 1);
     EXPECT_EQ(trace(), (Trace{"out 3d4 52", "in 3d5 a7", "out 3d4 " + high(), "in 3d5 3c"}));
 }
 
-TEST_P(RefreshWordTest, EveryCodeInEveryFieldSplitsAndComposesInPlace)
+TEST_P(RefreshWordTest, EveryCodeInEveryFieldIsReadAndComposedInItsBits)
 {
-    struct Field {
-        const char* name;
-        int shift;
-        uint16_t* set;
-        uint16_t* selected;
-    };
-    const Field fields[] = {{"640", 4, &Set640, &i640}, {"800", 7, &Set800, &i800}, {"1024", 10, &Set1024, &i1024},
-                            {"1280", 13, &Set1280, &i1280}};
-    for (const Field& f : fields) {
+    for (int f = 0; f < 4; ++f) {
         for (uint16_t code = 0; code < 8; ++code) {
-            uint16_t word = uint16_t(code << f.shift | 0x0005);
+            uint16_t word = uint16_t(code << SHIFT[f] | 0x0005);
             set_register(0x52, uint8_t(word));
-            set_register(SecondReg, uint8_t(word >> 8));
-            ReadReg52();
-            EXPECT_EQ(R525b, word) << f.name << " code " << code;
-            for (const Field& g : fields)
-                EXPECT_EQ(*g.set, &g == &f ? code << f.shift : 0) << f.name << " code " << code << ": " << g.name;
+            set_register(state.high_register, uint8_t(word >> 8));
+            read_refresh_word(&state);
+            EXPECT_EQ(state.word, word) << FIELD_NAME[f] << " code " << code;
+            for (int g = 0; g < 4; ++g)
+                EXPECT_EQ(code_in(state.word, g), g == f ? code : 0) << FIELD_NAME[f] << " code " << code << ": " << FIELD_NAME[g];
 
-            // Composed back from codes (rate index 7 has no translation: each field keeps its code).
-            for (const Field& g : fields) {
-                *g.set = uint16_t(*g.set >> g.shift);
-                *g.selected = uint16_t(7 << g.shift);
-            }
+            // Composed back from the codes (rate index 7 has no translation: each field keeps its code).
+            for (uint16_t& rate : state.rate)
+                rate = 7;
             set_register(0x52, 0x05);
-            set_register(SecondReg, 0x00);
-            Write525b();
-            EXPECT_EQ(R525b, word) << f.name << " code " << code << " composed";
-            EXPECT_EQ(reg(0x52), uint8_t(word)) << f.name << " code " << code;
-            EXPECT_EQ(reg(SecondReg), uint8_t(word >> 8)) << f.name << " code " << code;
+            set_register(state.high_register, 0x00);
+            write_rates(&state);
+            EXPECT_EQ(state.word, word) << FIELD_NAME[f] << " code " << code << " composed";
+            EXPECT_EQ(reg(0x52), uint8_t(word)) << FIELD_NAME[f] << " code " << code;
+            EXPECT_EQ(reg(state.high_register), uint8_t(word >> 8)) << FIELD_NAME[f] << " code " << code;
         }
     }
 }
@@ -84,16 +94,16 @@ TEST_P(RefreshWordTest, UpdateKeepsTheChipsLowNibbleAndTakesTheRestFromTheWord)
     };
     for (Case c : {Case{0x1234, 0x5F, 0x3F, 0x12}, Case{0x000F, 0xF3, 0x03, 0x00}, Case{0xFFFF, 0x00, 0xF0, 0xFF}}) {
         set_register(0x52, c.reg52_before);
-        set_register(SecondReg, 0x77);
-        Set640 = 0x11;   // the fields stay as they were
+        set_register(state.high_register, 0x77);
+        state.rate[0] = 0x11;   // the rates stay as they were
         clear_trace();
 
-        UpDate52(c.value);
+        write_refresh_word(&state, c.value);
 
         EXPECT_EQ(reg(0x52), c.reg52_after);
-        EXPECT_EQ(reg(SecondReg), c.high_after);
-        EXPECT_EQ(R525b, (c.high_after << 8) | c.reg52_after);
-        EXPECT_EQ(Set640, 0x11);
+        EXPECT_EQ(reg(state.high_register), c.high_after);
+        EXPECT_EQ(state.word, (c.high_after << 8) | c.reg52_after);
+        EXPECT_EQ(state.rate[0], 0x11);
         char low[8], hi[8], old[8];
         std::snprintf(low, sizeof low, "%02x", c.reg52_after);
         std::snprintf(hi, sizeof hi, "%02x", c.high_after);
@@ -107,61 +117,54 @@ TEST_P(RefreshWordTest, UpdateKeepsTheChipsLowNibbleAndTakesTheRestFromTheWord)
 TEST_P(RefreshWordTest, ComposedWriteTranslatesTheSelectedRates)
 {
     // Family 2: indexes 2, 3, 4, 5 give the codes 2, 3, 4 and 0.
-    ChipID = 2;
-    i640 = 2 << 4;     // code 2
-    i800 = 3 << 7;     // code 3
-    i1024 = 4 << 10;   // code 4
-    i1280 = 5 << 13;   // code 0
-    Set640 = Set800 = Set1024 = Set1280 = 7;
+    state.family = 2;
+    state.word = 0xFFFF;   // codes 7, which the translated rates replace
+    state.rate[0] = 2;
+    state.rate[1] = 3;
+    state.rate[2] = 4;
+    state.rate[3] = 5;
     set_register(0x52, 0x59);
-    set_register(SecondReg, 0xEE);
+    set_register(state.high_register, 0xEE);
     clear_trace();
 
-    Write525b();
+    write_rates(&state);
 
     // codes 2, 3, 4, 0: (0<<13)|(4<<10)|(3<<7)|(2<<4)|9
-    EXPECT_EQ(R525b, 0x11A9);
+    EXPECT_EQ(state.word, 0x11A9);
     EXPECT_EQ(reg(0x52), 0xA9);
-    EXPECT_EQ(reg(SecondReg), 0x11);
+    EXPECT_EQ(reg(state.high_register), 0x11);
     EXPECT_EQ(trace(), (Trace{"out 3d4 52", "in 3d5 59", "out 3d4 52", "out 3d5 a9", "out 3d4 " + high(),
                               "out 3d5 11"}));
 }
 
 TEST_P(RefreshWordTest, ComposedWordPutsEachFieldInItsBits)
 {
-    // Codes 2, 3, 4, 5 with 0x59 in register 0x52; index 5 has no translation in family 0
-    // for 640x480, so the fields are given as codes directly and no index matches.
-    ChipID = 0;
-    i640 = i800 = i1024 = i1280 = 0xFFFF;   // no index: every field keeps its code
-    Set640 = 2;
-    Set800 = 3;
-    Set1024 = 4;
-    Set1280 = 5;
+    // Codes 2, 3, 4, 5 with 0x59 in register 0x52; no rate translates, so each field keeps its code.
+    state.family = 0;
+    keep_codes(2, 3, 4, 5);
     set_register(0x52, 0x59);
 
-    Write525b();
+    write_rates(&state);
 
-    EXPECT_EQ(R525b, 0xB1A9);
+    EXPECT_EQ(state.word, 0xB1A9);
     EXPECT_EQ(reg(0x52), 0xA9);
-    EXPECT_EQ(reg(SecondReg), 0xB1);
+    EXPECT_EQ(reg(state.high_register), 0xB1);
 }
 
 TEST_P(RefreshWordTest, The800x600FieldStraddlesBothRegisters)
 {
-    ChipID = 0;
-    i640 = i800 = i1024 = i1280 = 0xFFFF;
-    Set640 = Set1024 = Set1280 = 0;
+    state.family = 0;
     set_register(0x52, 0x00);
 
-    Set800 = 1;
-    Write525b();
+    keep_codes(0, 1, 0, 0);
+    write_rates(&state);
     EXPECT_EQ(reg(0x52) & 0x80, 0x80);
-    EXPECT_EQ(reg(SecondReg) & 0x03, 0x00);
+    EXPECT_EQ(reg(state.high_register) & 0x03, 0x00);
 
-    Set800 = 6;
-    Write525b();
+    keep_codes(0, 6, 0, 0);
+    write_rates(&state);
     EXPECT_EQ(reg(0x52) & 0x80, 0x00);
-    EXPECT_EQ(reg(SecondReg) & 0x03, 0x03);
+    EXPECT_EQ(reg(state.high_register) & 0x03, 0x03);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHighRegisters, RefreshWordTest, ::testing::Values(0x41, 0x5B),

@@ -1,10 +1,8 @@
 // The selection screen's pixels, at the coordinates the layout gives.
 #include <gtest/gtest.h>
 
+#include "refresh/rate_codes.h"
 #include "tests/support/screen_fixture.h"
-#include "vrateset/chip.h"
-#include "vrateset/globals.h"
-#include "vrateset/screen.h"
 
 // The default chip (family 1): 640x480 at 75 Hz (row 3), 800x600 at 72 Hz (row 2),
 // 1024x768 interlaced (row 5), 1280x1024 at 60 Hz (row 0).
@@ -46,9 +44,8 @@ TEST_F(ScreenTest, LabelsAndHeadingsFollowTheFamily)
 {
     const char* headings[] = {" 640x480", " 800x600", "1024x768", "1280x1024", "1152x864 ", "1600x1200"};
     for (const char* chip : {"family0-c0", "family1", "family2", "family3", "family4"}) {
-        native::reset_program_state();
         start(chip);
-        const char* const* labels = ChipID == 0 ? (const char* const[]){"56Hz", "60Hz", "70Hz", "72Hz", "75Hz", "Int."}
+        const char* const* labels = refresh.family == 0 ? (const char* const[]){"56Hz", "60Hz", "70Hz", "72Hz", "75Hz", "Int."}
                                                 : (const char* const[]){"60Hz", "70Hz", "72Hz", "75Hz", "85Hz", "Int."};
         for (int r = 0; r < 6; ++r) {
             EXPECT_EQ(at(8, grid_y(r)), YELLOW);
@@ -59,7 +56,7 @@ TEST_F(ScreenTest, LabelsAndHeadingsFollowTheFamily)
             EXPECT_EQ(at(59 + 90 * c, 119), YELLOW);
             expect_text(60 + 90 * c, 128, headings[c], BLACK);
         }
-        if (ChipID == 2) {
+        if (refresh.family == 2) {
             expect_text(170, 363, "56Hz", BLACK);
         } else {   // no extra label: the page shows through where it would be
             for (int y = 363; y < 371; ++y)
@@ -80,24 +77,24 @@ TEST_F(ScreenTest, GridShowsOfferedRaisedCrossedOutAndCurrentRates)
             if (current) {
                 expect_pressed(x, y, 15, 15);
                 expect_mark(x + 5, y + 2);
-            } else if (AvailableRefresh[c][r] == 0) {
+            } else if (!rate_offered(&refresh, uint16_t(c), uint16_t(r))) {
                 expect_pressed(x, y, 15, 15);
                 expect_text(x + 5, y + 5, "X", BLACK);
-                EXPECT_EQ(ButtonState[r][c], 2);
+                EXPECT_EQ(screen.button[r][c], 2);
             } else {
                 expect_raised(x, y, 15, 15);
-                EXPECT_EQ(ButtonState[r][c], 0);
+                EXPECT_EQ(screen.button[r][c], 0);
             }
         }
-    EXPECT_EQ(ButtonState[3][0], 1);
-    EXPECT_EQ(ButtonState[2][1], 1);
-    EXPECT_EQ(ButtonState[5][2], 1);
-    EXPECT_EQ(ButtonState[0][3], 1);
-    EXPECT_EQ(ButtonState[0][4], 0) << "the fixed 1152x864 mark is drawn only";
-    EXPECT_EQ(i640, 3 << 4);
-    EXPECT_EQ(i800, 2 << 7);
-    EXPECT_EQ(i1024, 5 << 10);
-    EXPECT_EQ(i1280, 0 << 13);
+    EXPECT_EQ(screen.button[3][0], 1);
+    EXPECT_EQ(screen.button[2][1], 1);
+    EXPECT_EQ(screen.button[5][2], 1);
+    EXPECT_EQ(screen.button[0][3], 1);
+    EXPECT_EQ(screen.button[0][4], 0) << "the fixed 1152x864 mark is drawn only";
+    EXPECT_EQ(refresh.rate[0], 3);
+    EXPECT_EQ(refresh.rate[1], 2);
+    EXPECT_EQ(refresh.rate[2], 5);
+    EXPECT_EQ(refresh.rate[3], 0);
 }
 
 TEST_F(ScreenTest, FixedMarksOfTheDisplayOnlyColumns)
@@ -108,7 +105,6 @@ TEST_F(ScreenTest, FixedMarksOfTheDisplayOnlyColumns)
     };
     for (Case c : {Case{"family0-c0", 1, 5}, Case{"family0-d0", 1, 1}, Case{"family0-e0-f0", 1, 1},
                    Case{"family3", 0, 5}}) {
-        native::reset_program_state();
         start(c.chip);
         expect_mark(450, 162 + 36 * c.row_1152);
         expect_mark(540, 162 + 36 * c.row_1600);
@@ -120,28 +116,30 @@ TEST_F(ScreenTest, ARateTheColumnDoesNotOfferIsShownOnItsFirstOfferedRow)
 {
     // Family 4: 1280x1024 code 2 means 72 Hz, which the family does not offer there.
     start("30=e1,2e=35,52=23,41=4d");
-    EXPECT_EQ(ChipID, 4);
-    EXPECT_EQ(Set1280, 2);
+    EXPECT_EQ(refresh.family, 4);
+    EXPECT_EQ(q7_field_code(refresh.word, 3), 2);
     expect_mark(grid_x(3) + 5, grid_y(0) + 2);
-    EXPECT_EQ(ButtonState[0][3], 1);
-    EXPECT_EQ(i1280, 0);
+    EXPECT_EQ(screen.button[0][3], 1);
+    EXPECT_EQ(refresh.rate[3], 0) << "the rate shown is the one written at the end";
 }
 
-TEST_F(ScreenTest, AColumnWithoutOfferedRatesKeepsTheTranslatedRow)
+// Every family offers a rate in every column, so that the current rate of a column always
+// has a row to be marked on.
+TEST_F(ScreenTest, EveryColumnOffersARate)
 {
-    install_chip("family1");
-    unlock_chip();
-    ChipID = CheckID();
-    SelectAvailability();
-    for (int r = 0; r < 8; ++r)
-        AvailableRefresh[2][r] = 0;
-    ReadReg52();
-    SetVideo();
-    InitialButtonStates();
-    draw_screen();
-    PutCheckMarks();
-    expect_pressed(grid_x(2), grid_y(5), 15, 15);
-    expect_mark(grid_x(2) + 5, grid_y(5) + 2);
-    EXPECT_EQ(ButtonState[5][2], 1);
-    EXPECT_EQ(ButtonState[4][2], 2);
+    for (int16_t family = 0; family <= 4; ++family)
+        for (uint8_t row_1600 : {1, 5}) {
+            RefreshState state = {};
+            state.family = family;
+            state.row_1600 = row_1600;
+            for (uint16_t c = 0; c < 6; ++c) {
+                int offered = 0;
+                for (uint16_t r = 0; r < 6; ++r)
+                    offered += rate_offered(&state, c, r);
+                EXPECT_GE(offered, 1) << "family " << family << " column " << c;
+                if (c == 5) {
+                    EXPECT_EQ(offered, 1);
+                }
+            }
+        }
 }

@@ -12,11 +12,13 @@ using Trace = std::vector<std::string>;
 
 class TextRenderTest : public MachineTest {
 protected:
+    BiosFonts fonts;
+
     void SetUp() override
     {
         MachineTest::SetUp();
-        _setvideomode(_VRES16COLOR);
-        get_font_offset();
+        set_video_mode(VIDEO_MODE_VGA16);
+        find_bios_fonts(&fonts);
     }
     int count(int colour) const
     {
@@ -30,16 +32,17 @@ protected:
 
 TEST_F(TextRenderTest, FontTablesAreFoundInTheBiosRom)
 {
-    EXPECT_EQ(char_segment, VIDEO_ROM_SEGMENT);
-    EXPECT_EQ(char_offset, pc::VideoBios::FONT_8X16_OFFSET);
-    EXPECT_EQ(char_8x14_offset, pc::VideoBios::FONT_8X14_OFFSET);
-    EXPECT_EQ(char_8x8_offset, pc::VideoBios::FONT_8X8_OFFSET);
-    EXPECT_EQ(peek(char_segment, uint16_t(char_offset + 'A' * 16 + 5)), pc::BIOS_FONT_8X16['A' * 16 + 5]);
+    EXPECT_EQ(fonts.segment, VIDEO_ROM_SEGMENT);
+    EXPECT_EQ(fonts.offset_8x16, pc::VideoBios::FONT_8X16_OFFSET);
+    EXPECT_EQ(fonts.offset_8x14, pc::VideoBios::FONT_8X14_OFFSET);
+    EXPECT_EQ(fonts.offset_8x8, pc::VideoBios::FONT_8X8_OFFSET);
+    EXPECT_EQ(machine.read_memory(fonts.segment, uint16_t(fonts.offset_8x16 + 'A' * 16 + 5)),
+              pc::BIOS_FONT_8X16['A' * 16 + 5]);
 }
 
 TEST_F(TextRenderTest, CheckMarkSetsExactlyItsThirtyFourPixels)
 {
-    dsp_mark(100, 50, 251, 14);
+    draw_check_mark(100, 50, 14);
     EXPECT_EQ(count(14), 34);
     auto row = [&](int y) {
         std::string s;
@@ -58,7 +61,7 @@ TEST_F(TextRenderTest, CheckMarkSetsExactlyItsThirtyFourPixels)
 TEST_F(TextRenderTest, GlyphsPaintOnlyTheirSetPixelsAtTheirScale)
 {
     // Scale 1, height 8: the 8x8 cell, the next character 8 pixels on.
-    dsp_str(10, 10, "HH", 15, 1, 8);
+    draw_text(&fonts, 10, 10, "HH", 15, 1, 8);
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
             bool set = pc::BIOS_FONT_8X8['H' * 8 + r] & (0x80 >> c);
@@ -67,12 +70,12 @@ TEST_F(TextRenderTest, GlyphsPaintOnlyTheirSetPixelsAtTheirScale)
         }
     int white = count(15);
 
-    dsp_str(300, 300, "", 15, 1, 8);
-    dsp_str(300, 300, "   ", 15, 2, 16);
+    draw_text(&fonts, 300, 300, "", 15, 1, 8);
+    draw_text(&fonts, 300, 300, "   ", 15, 2, 16);
     EXPECT_EQ(count(15), white) << "empty strings and blanks paint nothing";
 
     // Scale 2, height 16: every glyph pixel a 2x2 block, the advance 16.
-    dsp_str(200, 100, "A", 14, 2, 16);
+    draw_text(&fonts, 200, 100, "A", 14, 2, 16);
     int yellow = 0;
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 8; ++c) {
@@ -93,8 +96,8 @@ TEST_F(TextRenderTest, EachHeightDrawsFromItsOwnTable)
         const uint8_t* table;
     };
     for (Case c : {Case{8, pc::BIOS_FONT_8X8}, Case{14, pc::BIOS_FONT_8X14}, Case{16, pc::BIOS_FONT_8X16}}) {
-        _setvideomode(_VRES16COLOR);
-        dsp_str(40, 40, "Rg", 12, 1, c.height);
+        set_video_mode(VIDEO_MODE_VGA16);
+        draw_text(&fonts, 40, 40, "Rg", 12, 1, c.height);
         int painted = 0;
         for (int i = 0; i < 2; ++i)
             for (int r = 0; r < c.height; ++r)
@@ -110,8 +113,8 @@ TEST_F(TextRenderTest, EachHeightDrawsFromItsOwnTable)
 
 TEST_F(TextRenderTest, DrawingTwiceOffsetGivesAShadow)
 {
-    dsp_str(51, 51, "I", 0 + 1, 1, 8);
-    dsp_str(50, 50, "I", 14, 1, 8);
+    draw_text(&fonts, 51, 51, "I", 0 + 1, 1, 8);
+    draw_text(&fonts, 50, 50, "I", 14, 1, 8);
     int blue = count(1), yellow = count(14);
     EXPECT_GT(blue, 0);
     EXPECT_GT(yellow, blue) << "the shadow shows only where the face does not cover it";

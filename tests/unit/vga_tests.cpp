@@ -34,7 +34,7 @@ TEST_F(VgaTest, AddressAndMaskOfAPixel)
                    Case{639, 479, 479 * 80 + 79, 0x01}, Case{325, 2, 160 + 40, 0x04}}) {
         uint16_t offset;
         uint8_t mask;
-        Get_Address(c.x, c.y, &offset, &mask);
+        pixel_address(c.x, c.y, &offset, &mask);
         EXPECT_EQ(offset, c.offset) << c.x << "," << c.y;
         EXPECT_EQ(mask, c.mask) << c.x << "," << c.y;
     }
@@ -50,7 +50,7 @@ TEST_F(VgaTest, WriteDotProgramsTheGraphicsControllerAndKeepsTheOtherPixels)
     std::vector<int> before = byte_pixels(8, 2);
     clear_trace();
 
-    _Write_Dot(11, 2, 14);
+    set_pixel(11, 2, 14);
 
     std::vector<int> expected = before;
     expected[3] = 14;
@@ -63,10 +63,10 @@ TEST_F(VgaTest, WriteDotProgramsTheGraphicsControllerAndKeepsTheOtherPixels)
 
 TEST_F(VgaTest, OnlyTheLowFourBitsOfTheColourCount)
 {
-    _Write_Dot(0, 0, 15);
-    _Write_Dot(0, 0, 16);
+    set_pixel(0, 0, 15);
+    set_pixel(0, 0, 16);
     EXPECT_EQ(machine.vga.pixel(0, 0), 0);
-    _Write_Dot(639, 479, 0x1C);
+    set_pixel(639, 479, 0x1C);
     EXPECT_EQ(machine.vga.pixel(639, 479), 12);
     EXPECT_EQ(machine.vga.pixel(638, 479), 0);
 }

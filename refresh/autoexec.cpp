@@ -21,13 +21,13 @@
 //   4. C:\T.$$$ is deleted.
 // A power cut before step 2 leaves the old file (and a stale TMP.$$$); between steps 2 and 3
 // no AUTOEXEC.BAT but the old one as T.$$$, which the next run puts back; after step 3 the new
-// file (and perhaps the old one as T.$$$). RecoverAutoexec, at the start of every run, tidies
+// file (and perhaps the old one as T.$$$). recover_autoexec, at the start of every run, tidies
 // each of these up. A file that already holds the word is not touched at all.
+#include "refresh/autoexec.h"
+
 #include "pc_facts/memory.h"
 #include "platform/dos_file.h"
 #include "platform/text.h"
-#include "vrateset/driver.h"
-#include "vrateset/globals.h"
 
 static const char AUTOEXEC_PATH[] = "c:\\autoexec.bat";
 static const char NEW_PATH[] = "c:\\tmp.$$$";   // the new contents, before they move in
@@ -35,7 +35,7 @@ static const char OLD_PATH[] = "c:\\t.$$$";     // the old file, while the new o
 static const char CTRL_Z = 0x1A;                // ends a batch file for DOS
 static const char CR_LF[] = "\r\n";
 
-uint16_t GetSpace(const char* string)
+static uint16_t leading_blanks(const char* string)
 {
     uint16_t s = 0;
     while (string[s] == ' ' || string[s] == '\t')
@@ -43,13 +43,13 @@ uint16_t GetSpace(const char* string)
     return s;
 }
 
-static bool IsBlank(char c)
+static bool is_blank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
 // The length of `word` (in upper case) when `text` starts with it in any letter case, else 0.
-static uint16_t Matches(const char* text, const char* word)
+static uint16_t matched_length(const char* text, const char* word)
 {
     uint16_t k = 0;
     for (; word[k] != '\0'; ++k)
@@ -60,25 +60,25 @@ static uint16_t Matches(const char* text, const char* word)
 
 // The end of the word at `at`: the next blank, tab or end of the text, or a redirection or
 // pipe, which COMMAND.COM takes off the command before it runs it.
-static uint16_t WordEnd(const char* string, uint16_t at)
+static uint16_t word_end(const char* string, uint16_t at)
 {
-    while (string[at] != '\0' && !IsBlank(string[at]) && string[at] != '<' && string[at] != '>' && string[at] != '|')
+    while (string[at] != '\0' && !is_blank(string[at]) && string[at] != '<' && string[at] != '>' && string[at] != '|')
         ++at;
     return at;
 }
 
 // The start of the word after the one at `at`.
-static uint16_t NextWord(const char* string, uint16_t at)
+static uint16_t next_word(const char* string, uint16_t at)
 {
-    at = WordEnd(string, at);
-    return uint16_t(at + GetSpace(string + at));
+    at = word_end(string, at);
+    return uint16_t(at + leading_blanks(string + at));
 }
 
 // True when the word at `at` is `word` (in any letter case), followed by a blank or a tab.
-static bool IsWord(const char* string, uint16_t at, const char* word)
+static bool is_keyword(const char* string, uint16_t at, const char* word)
 {
-    uint16_t k = Matches(string + at, word);
-    return k != 0 && IsBlank(string[at + k]);
+    uint16_t k = matched_length(string + at, word);
+    return k != 0 && is_blank(string[at + k]);
 }
 
 // COMMAND.COM's own commands (MS-DOS 6). Its name ends a command word at any of the characters
@@ -89,7 +89,7 @@ static const char INTERNAL_COMMANDS[] =
     "LOADHIGH\0MD\0MKDIR\0PATH\0PAUSE\0PROMPT\0RD\0REM\0REN\0RENAME\0RMDIR\0SET\0SHIFT\0TIME\0TRUENAME\0"
     "TYPE\0VER\0VERIFY\0VOL\0";
 
-static bool EndsCommandName(char c)
+static bool ends_command_name(char c)
 {
     for (const char* d = " \t.=;,+/[]\"\\:<>|"; *d != '\0'; ++d)
         if (c == *d)
@@ -97,11 +97,11 @@ static bool EndsCommandName(char c)
     return c == '\0';
 }
 
-static bool IsInternalCommand(const char* word)
+static bool is_internal_command(const char* word)
 {
     for (const char* name = INTERNAL_COMMANDS; *name != '\0'; name += str_len(name) + 1) {
-        uint16_t k = Matches(word, name);
-        if (k != 0 && EndsCommandName(word[k]))
+        uint16_t k = matched_length(word, name);
+        if (k != 0 && ends_command_name(word[k]))
             return true;
     }
     return false;
@@ -113,35 +113,35 @@ static bool IsInternalCommand(const char* word)
 // COMMAND.COM refuses ("Syntax error"): it runs no command.
 static const uint16_t NO_COMMAND = 0xFFFF;
 
-static uint16_t CommandStart(const char* string)
+static uint16_t command_start(const char* string)
 {
-    uint16_t at = GetSpace(string);
+    uint16_t at = leading_blanks(string);
     if (string[at] == '@')
-        at = uint16_t(at + 1 + GetSpace(string + at + 1));
-    while (IsWord(string, at, "IF")) {
-        at = NextWord(string, at);
-        if (IsWord(string, at, "NOT"))
-            at = NextWord(string, at);
-        if (IsWord(string, at, "ERRORLEVEL") || IsWord(string, at, "EXIST")) {
-            at = NextWord(string, NextWord(string, at));
+        at = uint16_t(at + 1 + leading_blanks(string + at + 1));
+    while (is_keyword(string, at, "IF")) {
+        at = next_word(string, at);
+        if (is_keyword(string, at, "NOT"))
+            at = next_word(string, at);
+        if (is_keyword(string, at, "ERRORLEVEL") || is_keyword(string, at, "EXIST")) {
+            at = next_word(string, next_word(string, at));
             continue;
         }
         // a==b: the first string ends at "==" (or a blank before it), the second is a word.
         uint16_t end = at;
-        while (string[end] != '\0' && !IsBlank(string[end]) && !(string[end] == '=' && string[end + 1] == '='))
+        while (string[end] != '\0' && !is_blank(string[end]) && !(string[end] == '=' && string[end + 1] == '='))
             ++end;
-        uint16_t equals = uint16_t(end + GetSpace(string + end));
+        uint16_t equals = uint16_t(end + leading_blanks(string + end));
         if (end == at || string[equals] != '=' || string[equals + 1] != '=')
             return NO_COMMAND;
-        at = uint16_t(equals + 2 + GetSpace(string + equals + 2));
-        if (WordEnd(string, at) == at)
+        at = uint16_t(equals + 2 + leading_blanks(string + equals + 2));
+        if (word_end(string, at) == at)
             return NO_COMMAND;
-        at = NextWord(string, at);
+        at = next_word(string, at);
     }
-    if (IsWord(string, at, "LH") || IsWord(string, at, "LOADHIGH")) {
-        at = NextWord(string, at);
+    if (is_keyword(string, at, "LH") || is_keyword(string, at, "LOADHIGH")) {
+        at = next_word(string, at);
         while (string[at] == '/')   // /L:1 /S ...
-            at = NextWord(string, at);
+            at = next_word(string, at);
     }
     return at;
 }
@@ -149,33 +149,33 @@ static uint16_t CommandStart(const char* string)
 // A name that COMMAND.COM takes for something else as the command word (a leading '@' is "no
 // echo", the others are its own commands): such a program's line names it by the path DOS
 // started it from.
-static bool NeedsPath(const char* name)
+static bool needs_path(const char* name)
 {
-    return name[0] == '@' || IsInternalCommand(name);
+    return name[0] == '@' || is_internal_command(name);
 }
 
-uint16_t ProgramNameEnd(const char* string)
+uint16_t program_name_end(const char* string, const char* name)
 {
-    uint16_t len = str_len(pname);
-    uint16_t at = CommandStart(string);
-    if (len == 0 || at == NO_COMMAND || string[at] == ':' || IsInternalCommand(string + at))
+    uint16_t len = str_len(name);
+    uint16_t at = command_start(string);
+    if (len == 0 || at == NO_COMMAND || string[at] == ':' || is_internal_command(string + at))
         return 0;   // no program: a label (also "::"), or one of DOS's own commands, REM among them
     // The name: the word's last path element, after its last backslash or drive colon.
-    uint16_t end = WordEnd(string, at), start = at;
+    uint16_t end = word_end(string, at), start = at;
     for (uint16_t k = at; k < end; ++k)
         if (string[k] == '\\' || string[k] == ':')
             start = uint16_t(k + 1);
-    if (start == at && NeedsPath(pname))
+    if (start == at && needs_path(name))
         return 0;   // typed without a path, the name is DOS's own
-    if (Matches(string + start, pname) == 0)
+    if (matched_length(string + start, name) == 0)
         return 0;
     uint16_t name_end = uint16_t(start + len);
     // The program's extension, as DOS finds the program: .COM or .EXE, in any letter case.
-    name_end = uint16_t(name_end + Matches(string + name_end, ".COM") + Matches(string + name_end, ".EXE"));
+    name_end = uint16_t(name_end + matched_length(string + name_end, ".COM") + matched_length(string + name_end, ".EXE"));
     return name_end == end ? name_end : 0;
 }
 
-static bool IsLineSpace(char c)
+static bool is_line_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
 }
@@ -183,10 +183,10 @@ static bool IsLineSpace(char c)
 // True when `stvalue` holds exactly one word the one-argument form accepts (1 to 4 hex
 // digits) and it equals `word`: then the line needs no change. The text ends at its first NUL,
 // as the program's argument would.
-static bool HoldsWord(const char* stvalue, uint16_t word)
+static bool holds_word(const char* stvalue, uint16_t word)
 {
     uint16_t i = 0;
-    while (IsLineSpace(stvalue[i]))
+    while (is_line_space(stvalue[i]))
         ++i;
     uint16_t start = i;
     uint16_t is = 0;
@@ -196,14 +196,14 @@ static bool HoldsWord(const char* stvalue, uint16_t word)
         ++i;
     }
     uint16_t digits = uint16_t(i - start);
-    while (IsLineSpace(stvalue[i]))
+    while (is_line_space(stvalue[i]))
         ++i;
     return digits >= 1 && digits <= 4 && stvalue[i] == '\0' && is == word;
 }
 
 // The word as "%x" writes it, into `text` (5 characters), with leading zeros up to `digits`
 // digits; returns its length.
-static uint16_t HexText(uint16_t word, char* text, uint16_t digits)
+static uint16_t hex_text(uint16_t word, char* text, uint16_t digits)
 {
     static const char DIGITS[] = "0123456789abcdef";
     uint16_t length = 0;
@@ -220,36 +220,36 @@ static uint16_t HexText(uint16_t word, char* text, uint16_t digits)
 // never grows again (where the characters DOS runs leave room for four).
 static const uint16_t GROWN_DIGITS = 4;
 
-// Where the word goes on the line `string` of the program: past its name, when the name, one
-// blank and the word fit in the characters COMMAND.COM runs (else DOS could never run the
-// line with the word, and it is not taken for the program's); 0 for any other line.
-static uint16_t WordPlace(const char* string, uint16_t word)
+// Where the word goes on the program's line `string`: past its name, when the name, one blank
+// and the word fit in the characters COMMAND.COM runs (else DOS could never run the line with
+// the word, and it is not taken for the program's); 0 for any other line.
+static uint16_t word_place(const char* string, const char* name, uint16_t word)
 {
     char text[5];
-    uint16_t name_end = ProgramNameEnd(string);
-    if (name_end == 0 || name_end + 1 + HexText(word, text, 1) > BATCH_LINE_MAX)
+    uint16_t name_end = program_name_end(string, name);
+    if (name_end == 0 || name_end + 1 + hex_text(word, text, 1) > BATCH_LINE_MAX)
         return 0;
     return name_end;
 }
 
 // The line for a file that has none: "<name> <word>", or "<path> <word>" for a name that
 // needs its path. False when no line would hold it that the next update finds again.
-static bool NewLine(uint16_t word, char* line)
+static bool new_line(const char* name, const char* path, uint16_t word, char* line)
 {
-    const char* name = NeedsPath(pname) ? ppath : pname;
-    uint16_t length = str_len(name);
+    const char* command = needs_path(name) ? path : name;
+    uint16_t length = str_len(command);
     if (length + 1 + GROWN_DIGITS > BATCH_LINE_MAX)
         return false;
-    str_copy(line, name, BATCH_LINE_MAX + 1);
+    str_copy(line, command, BATCH_LINE_MAX + 1);
     line[length] = ' ';
-    HexText(word, line + length + 1, GROWN_DIGITS);
-    return WordPlace(line, word) != 0;
+    hex_text(word, line + length + 1, GROWN_DIGITS);
+    return word_place(line, name, word) != 0;
 }
 
 // The next character of a line's text (0..255), or how the line ends.
 static const int16_t END_LF = -1, END_CR_LF = -2, END_CTRL_Z = -3, END_OF_FILE = -4;
 
-static int16_t NextText(FileStream* file)
+static int16_t next_text(FileStream* file)
 {
     int16_t c = stream_get(file);
     if (c < 0)
@@ -265,88 +265,90 @@ static int16_t NextText(FileStream* file)
     return c;
 }
 
-static void Put(FileStream* tmp, const char* bytes, uint16_t length)
+static void put(FileStream* tmp, const char* bytes, uint16_t length)
 {
     if (tmp != 0)
         stream_put(tmp, bytes, length);
 }
 
-// Reads AUTOEXEC.BAT from `fptr` and, when `tmp` is not 0, writes it there with every program
-// line holding `word`, and `line` appended when no line is the program's. Returns 1 when a
-// line has to change for that; `flag` becomes 1 when any line is the program's.
+// Reads AUTOEXEC.BAT from `fptr` and, when `tmp` is not 0, writes it there with every line of
+// the program `name` holding `word`, and `line` appended when no line is the program's.
+// Returns true when a line has to change for that; `found` becomes true when any line is the
+// program's.
 //
 // A line is judged as DOS runs it: by its first 127 characters, which COMMAND.COM takes. The
 // rest of a longer line goes with it: copied, or made blanks when the line is rewritten.
-static uint16_t UpdateLines(FileStream* fptr, FileStream* tmp, uint16_t word, const char* line, uint16_t* flag)
+static bool update_lines(FileStream* fptr, FileStream* tmp, const char* name, uint16_t word, const char* line,
+                         bool* found)
 {
-    uint16_t changed = 0;
+    bool changed = false;
     bool line_start = true;   // all written so far ends with a line end, or nothing is written
     char string[BATCH_LINE_MAX + 1];   // the characters COMMAND.COM keeps, and the terminator
     for (;;) {
         uint16_t length = 0;
         int16_t c;
         // Bounded by the buffer itself: a buffer too short for the line shows as a line cut short.
-        while ((c = NextText(fptr)) >= 0 && length < sizeof string - 1)
+        while ((c = next_text(fptr)) >= 0 && length < sizeof string - 1)
             string[length++] = char(c);
         string[length] = '\0';
         // c is now the first character past the 127, or the line's end.
 
-        uint16_t place = WordPlace(string, word);
+        uint16_t place = word_place(string, name, word);
         bool rewrite = false;
         if (place != 0) {
-            *flag = 1;
-            rewrite = !HoldsWord(string + place, word);
-            changed = uint16_t(changed | rewrite);
+            *found = true;
+            rewrite = !holds_word(string + place, word);
+            changed = changed || rewrite;
         }
         if (rewrite) {
             // The name with what comes before it, one blank or tab, the word, blanks to the end;
             // or, where the line has too little room, the word in four digits.
             char text[5];
-            uint16_t digits = HexText(word, text, 1);
+            uint16_t digits = hex_text(word, text, 1);
             if (place + 1 + digits > length) {
                 uint16_t room = uint16_t(BATCH_LINE_MAX - place - 1);
-                digits = HexText(word, text, room < GROWN_DIGITS ? room : GROWN_DIGITS);
+                digits = hex_text(word, text, room < GROWN_DIGITS ? room : GROWN_DIGITS);
             }
-            char separator = IsBlank(string[place]) ? string[place] : ' ';
-            Put(tmp, string, place);
-            Put(tmp, &separator, 1);
-            Put(tmp, text, digits);
+            char separator = is_blank(string[place]) ? string[place] : ' ';
+            put(tmp, string, place);
+            put(tmp, &separator, 1);
+            put(tmp, text, digits);
             for (uint16_t k = uint16_t(place + 1 + digits); k < length; ++k)
-                Put(tmp, " ", 1);
+                put(tmp, " ", 1);
         } else {
-            Put(tmp, string, length);
+            put(tmp, string, length);
         }
-        for (; c >= 0; c = NextText(fptr)) {   // beyond the 127: as it was, or blanks
+        for (; c >= 0; c = next_text(fptr)) {   // beyond the 127: as it was, or blanks
             char rest = rewrite ? ' ' : char(c);
-            Put(tmp, &rest, 1);
+            put(tmp, &rest, 1);
         }
         if (length > 0)
             line_start = false;
         if (c == END_CR_LF || c == END_LF) {
-            Put(tmp, CR_LF + (c == END_LF ? 1 : 0), c == END_LF ? 1 : 2);
+            put(tmp, CR_LF + (c == END_LF ? 1 : 0), c == END_LF ? 1 : 2);
             line_start = true;
             continue;
         }
 
         // The end of the batch: the program's line goes here if it has none.
-        if (*flag == 0) {
+        if (!*found) {
             if (!line_start)
-                Put(tmp, CR_LF, 2);
-            Put(tmp, line, str_len(line));
-            Put(tmp, CR_LF, 2);
+                put(tmp, CR_LF, 2);
+            put(tmp, line, str_len(line));
+            put(tmp, CR_LF, 2);
         }
         if (c == END_CTRL_Z) {   // Ctrl-Z and whatever follows it, as they are
-            Put(tmp, &CTRL_Z, 1);
+            put(tmp, &CTRL_Z, 1);
             while ((c = stream_get(fptr)) >= 0) {
                 char byte = char(c);
-                Put(tmp, &byte, 1);
+                put(tmp, &byte, 1);
             }
         }
         return changed;
     }
 }
 
-void RecoverAutoexec()
+void recover_autoexec()
 {
     int16_t handle = dos_open(AUTOEXEC_PATH, DOS_ACCESS_READ);
     if (handle >= 0) {
@@ -365,23 +367,23 @@ void RecoverAutoexec()
 }
 
 // Writes the new contents and puts them in the place of AUTOEXEC.BAT; `existed` tells whether
-// there is an old file to move aside. Returns 1 on success; on failure AUTOEXEC.BAT is as it was.
-static uint16_t ReplaceAutoexec(uint16_t word, const char* line, bool existed)
+// there is an old file to move aside. False when it could not: AUTOEXEC.BAT is as it was.
+static bool replace_autoexec(const char* name, uint16_t word, const char* line, bool existed)
 {
     FileStream fptr, tmp;
     // Opening it for writing makes sure that it may be replaced (no read-only attribute).
     if (existed && !stream_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ_WRITE))
-        return 0;
+        return false;
     dos_delete(NEW_PATH);
     if (!stream_create(&tmp, NEW_PATH)) {
         if (existed)
             stream_close(&fptr);
-        return 0;
+        return false;
     }
     bool read = true;
     if (existed) {
-        uint16_t flag = 0;
-        UpdateLines(&fptr, &tmp, word, line, &flag);
+        bool found = false;
+        update_lines(&fptr, &tmp, name, word, line, &found);
         read = stream_close(&fptr);
     } else {
         stream_put(&tmp, line, str_len(line));
@@ -391,50 +393,44 @@ static uint16_t ReplaceAutoexec(uint16_t word, const char* line, bool existed)
     written = stream_close(&tmp) && written;
     if (!read || !written) {
         dos_delete(NEW_PATH);
-        return 0;
+        return false;
     }
     if (existed) {
         dos_delete(OLD_PATH);
         if (dos_rename(AUTOEXEC_PATH, OLD_PATH) < 0) {
             dos_delete(NEW_PATH);
-            return 0;
+            return false;
         }
     }
     if (dos_rename(NEW_PATH, AUTOEXEC_PATH) < 0) {
         if (existed)
             dos_rename(OLD_PATH, AUTOEXEC_PATH);
         dos_delete(NEW_PATH);
-        return 0;
+        return false;
     }
     if (existed)
         dos_delete(OLD_PATH);
-    return 1;
+    return true;
 }
 
-void ReadWriteAutoexec()
+bool update_autoexec(const char* name, const char* path, uint16_t word)
 {
-    uint16_t word = R525b;
-    AutoexecFailed = 1;
-
     // First only read: a file whose program lines all hold the word stays as it is.
     char line[BATCH_LINE_MAX + 1];
-    bool have_line = NewLine(word, line);
+    bool have_line = new_line(name, path, word, line);
     FileStream fptr;
     bool existed = stream_open(&fptr, AUTOEXEC_PATH, DOS_ACCESS_READ);
     if (!existed && fptr.handle != -int16_t(DOS_ERROR_FILE_NOT_FOUND))
-        return;   // there, but not readable: its lines are unknown
-    uint16_t flag = 0, changed = 0;
+        return false;   // there, but not readable: its lines are unknown
+    bool found = false, changed = false;
     if (existed) {
-        changed = UpdateLines(&fptr, 0, word, line, &flag);
+        changed = update_lines(&fptr, 0, name, word, line, &found);
         if (!stream_close(&fptr))
-            return;   // a read error: the rest of the file is unknown
+            return false;   // a read error: the rest of the file is unknown
     }
-    if (flag == 1 && changed == 0) {
-        AutoexecFailed = 0;
-        return;
-    }
-    if (flag == 0 && !have_line)
-        return;   // no line the program would find again: appending one at every run helps nobody
-    if (ReplaceAutoexec(word, line, existed))
-        AutoexecFailed = 0;
+    if (found && !changed)
+        return true;
+    if (!found && !have_line)
+        return false;   // no line the program would find again: appending one at every run helps nobody
+    return replace_autoexec(name, word, line, existed);
 }
