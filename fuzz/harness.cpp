@@ -59,6 +59,7 @@ std::unique_ptr<pc::Machine> fresh_machine(const pc::RegisterImage& chip, const 
 {
     auto machine = std::make_unique<pc::Machine>();
     machine->crtc.install(chip);
+    machine->video_bios.program_timing();   // in text mode, as the BIOS starts it
     machine->drive_c = pc::DosDrive(drive);
     return machine;
 }

@@ -59,6 +59,7 @@ void boot(pc::Machine& machine, MachineDir& machine_dir, const BootSettings& set
 {
     std::string error;
     machine.crtc.power_cycle();
+    machine.video_bios.program_timing();   // the BIOS starts in text mode
     if (!machine_dir.save(machine, error))
         fail(error);
 

@@ -2,6 +2,10 @@
 // end), runs its DOS program on it, and keeps the machine's state when the program ends.
 #include "host/linux_program.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +24,9 @@
 #include "host/state_files.h"
 #include "host/window_loader.h"
 #include "platform/command_line.h"
+#include "pc_facts/edid.h"
 #include "pc_facts/services.h"
-#include "vrateset/version.h"
+#include "refresh/version.h"
 
 namespace {
 
@@ -39,6 +44,26 @@ host::Launch the_launch;
     launch.program_path = program_path;
     launch.tail = tail;
     host::launch(the_machine, launch);
+}
+
+// The 128 bytes of an EDID block in `path`: a regular file of just that size.
+bool read_edid_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        error = host::system_error("--edid: cannot read", path);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    bytes.assign(EDID_BLOCK_BYTES, 0);
+    bool whole = S_ISREG(st.st_mode) && st.st_size == EDID_BLOCK_BYTES &&
+                 ::read(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    ::close(fd);
+    if (!whole)
+        error = "--edid: " + host::quote(path, 200) + " is no file of the 128 bytes of an EDID block";
+    return whole;
 }
 
 // The program ended (DOS function 4Ch): the machine's state is kept, then the process ends.
@@ -83,6 +108,9 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own)
             host::fail(error);
         chip = image;
     }
+    std::vector<uint8_t> edid;
+    if (options.edid && !read_edid_file(*options.edid, edid, error))
+        host::fail(error);
     std::string tail = host::command_tail(options.dos_args);
     if (tail.size() > COMMAND_TAIL_MAX)
         host::fail("the DOS command line would be " + std::to_string(tail.size()) + " characters long; DOS takes " +
@@ -117,6 +145,11 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own)
     the_machine.vga.memory_kb = options.video_memory_kb;
     the_machine.video_bios.vbe = !options.no_vbe;
     the_machine.vga.shows_retrace = !options.no_retrace;
+    the_machine.video_bios.ddc = !options.no_ddc;
+    if (!options.monitor.empty())
+        the_machine.monitor.preset = pc::find_monitor_preset(options.monitor);
+    if (options.edid)
+        the_machine.monitor.edid_override = edid;
     if (options.cpu)
         the_machine.processor = *options.cpu == "8086" ? pc::Processor::I8086
                                 : *options.cpu == "286" ? pc::Processor::I286 : pc::Processor::I386;

@@ -250,8 +250,16 @@ bool MachineDir::open(const std::string& path, const std::optional<pc::RegisterI
     machine.crtc.install(power_on);
     machine.crtc.registers = now;
     machine.drive_c = pc::DosDrive(drive_folder());
-    saved_ = now;
+    start_in_text_mode(machine);
     return true;
+}
+
+void MachineDir::start_in_text_mode(pc::Machine& machine)
+{
+    // A run starts in text mode, as DOS and the BIOS leave the PC; the timing registers are
+    // not kept (save), so the file holds none of them.
+    saved_ = machine.crtc.registers;
+    machine.video_bios.program_timing();
 }
 
 bool MachineDir::reload(pc::Machine& machine, std::string& error)
@@ -260,17 +268,23 @@ bool MachineDir::reload(pc::Machine& machine, std::string& error)
     if (!load_image(chip_file(), now, error))
         return false;
     machine.crtc.registers = now;
-    saved_ = now;
+    start_in_text_mode(machine);
     return true;
 }
 
 bool MachineDir::save(const pc::Machine& machine, std::string& error)
 {
-    if (machine.crtc.registers == saved_)
+    // The vertical total is the video mode's, which every run sets again (it starts in text
+    // mode): it is not kept.
+    pc::RegisterImage kept = machine.crtc.registers;
+    kept[CRTC_VERTICAL_TOTAL] = saved_[CRTC_VERTICAL_TOTAL];
+    kept[CRTC_OVERFLOW] = saved_[CRTC_OVERFLOW];
+    kept[Q7_EXTENDED_OVERFLOW] = saved_[Q7_EXTENDED_OVERFLOW];
+    if (kept == saved_)
         return true;
-    if (!write_file_atomically(chip_file(), format_register_file(machine.crtc.registers, CHIP_HEADING), error))
+    if (!write_file_atomically(chip_file(), format_register_file(kept, CHIP_HEADING), error))
         return false;
-    saved_ = machine.crtc.registers;
+    saved_ = kept;
     return true;
 }
 

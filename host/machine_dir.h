@@ -52,6 +52,7 @@ private:
     // Writes the chip's files; a new machine also gets its drive C: with a start-up file.
     bool install_chip(const pc::RegisterImage& chip, bool new_machine, std::string& error);
     bool load_image(const std::string& file, pc::RegisterImage& image, std::string& error) const;
+    void start_in_text_mode(pc::Machine& machine);
 };
 
 }  // namespace host

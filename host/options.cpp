@@ -3,6 +3,7 @@
 
 #include "host/chip_presets.h"
 #include "host/messages.h"
+#include "pc/monitor.h"
 
 namespace host {
 
@@ -100,6 +101,20 @@ bool parse_host_options(int argc, char** argv, HostOptions& options, std::string
             options.no_vbe = true;
         } else if (arg == "--no-retrace") {
             options.no_retrace = true;
+        } else if (take_value(arg, "--monitor", value)) {
+            if (pc::find_monitor_preset(value) == nullptr) {
+                error = "--monitor takes a monitor preset (see --help), not " + quote(value);
+                return false;
+            }
+            options.monitor = value;
+        } else if (arg == "--no-ddc") {
+            options.no_ddc = true;
+        } else if (take_value(arg, "--edid", value)) {
+            if (value.empty()) {
+                error = "--edid= needs a file of 128 bytes";
+                return false;
+            }
+            options.edid = value;
         } else if (take_value(arg, "--events", value)) {
             options.events = value;
             options.headless = true;
@@ -185,6 +200,10 @@ std::string host_help_text(const ProgramInfo& program)
         "                 a mode that needs more is not offered (1280x1024 in 256 colours: 1280)\n"
         "  --no-vbe       a video BIOS without the VESA extension (VBE), as on the oldest cards\n"
         "  --no-retrace   the input status port never shows a vertical retrace (a display fault)\n"
+        "  --monitor=NAME the monitor at the card (see the presets below): out of its range it\n"
+        "                 shows only a box saying so; over DDC it sends its EDID\n"
+        "  --no-ddc       a VESA BIOS without its DDC function (4F15h)\n"
+        "  --edid=FILE    the monitor sends FILE's 128 bytes over DDC instead of its own EDID\n"
         "  --help         this text\n"
         "  --version      the program's name and version\n"
         "  Exit code 64: a bad host option or an unusable machine directory; 130: the window was\n"
@@ -195,6 +214,13 @@ std::string host_help_text(const ProgramInfo& program)
         std::string name = preset.name;
         name.resize(18, ' ');
         text += "  " + name + preset.description + (preset.name == std::string(default_chip_preset()) ? " (default)" : "") + "\n";
+    }
+    text += "\nMonitor presets:\n";
+    for (const pc::MonitorPreset& preset : pc::monitor_presets()) {
+        std::string name = preset.name;
+        name.resize(18, ' ');
+        text += "  " + name + preset.description +
+                (preset.name == std::string(pc::default_monitor_preset()) ? " (default)" : "") + "\n";
     }
     return text;
 }

@@ -26,6 +26,9 @@ struct HostOptions {
     uint32_t video_memory_kb = 1024;     // the graphics card's memory
     bool no_vbe = false;                 // a video BIOS without the VESA extension
     bool no_retrace = false;             // a display whose vertical retrace never shows
+    std::string monitor;                 // the monitor's preset ("" the default)
+    bool no_ddc = false;                 // a video BIOS without the VBE's DDC function
+    std::optional<std::string> edid;     // a file whose 128 bytes the monitor sends over DDC
     std::vector<std::string> dos_args;   // what the DOS program gets after its path
     std::vector<std::string> warnings;   // said on standard error, the run goes on
 };

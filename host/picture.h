@@ -22,7 +22,9 @@ struct Picture {
 };
 
 // The picture of the current graphics mode; all black (at 640x480) while the display is off
-// or in text mode.
+// or in text mode. When the monitor does not take the signal, what it shows instead: a black
+// picture of the mode's size with a small box in the middle, "Out of range" and the two
+// frequencies ("H 80.0 kHz  V 75.0 Hz").
 Picture take_picture(const pc::Machine& machine);
 
 // Writes a picture as an 8-bit palette PNG; false with `error` set on failure.

@@ -146,11 +146,13 @@ void WindowFrontEnd::fit(pc::Machine& machine)
     scale_ = scale_ >= 1 ? std::floor(scale_) : scale_;
     SDL_SetWindowSize(window_, std::max(1, int(width_ * scale_)), std::max(1, int(height_ * scale_)));
     char title[128];
+    pc::Machine::VideoSignal signal = machine.video_signal();
     if (vga.graphics)
-        std::snprintf(title, sizeof title, "%s: %dx%d, %d colours, %.1f Hz%s", title_.c_str(), width_, height_,
-                      vga.mode.bits == 8 ? 256 : 16, vga.refresh_hz, vga.interlaced ? " interlaced" : "");
+        std::snprintf(title, sizeof title, "%s: %dx%d, %d colours, %.1f Hz%s, %.1f kHz", title_.c_str(), width_,
+                      height_, vga.mode.bits == 8 ? 256 : 16, signal.hz, vga.interlaced ? " interlaced" : "",
+                      signal.khz);
     else
-        std::snprintf(title, sizeof title, "%s: text, %.1f Hz", title_.c_str(), vga.refresh_hz);
+        std::snprintf(title, sizeof title, "%s: text, %.1f Hz, %.1f kHz", title_.c_str(), signal.hz, signal.khz);
     SDL_SetWindowTitle(window_, title);
     if (texture_ != nullptr)
         SDL_DestroyTexture(texture_);
@@ -249,7 +251,8 @@ void WindowFrontEnd::handle_event(pc::Machine& machine, const SDL_Event& event)
 void WindowFrontEnd::present(pc::Machine& machine, bool force)
 {
     auto now = std::chrono::steady_clock::now();
-    bool cursor = machine.mouse.cursor_shown() && machine.video_bios.display_on && machine.vga.graphics;
+    bool cursor = machine.mouse.cursor_shown() && machine.video_bios.display_on && machine.vga.graphics &&
+                  machine.monitor_takes_signal();
     bool changed = machine.vga.changes != shown_changes_ || cursor != shown_cursor_ ||
                    (cursor && (machine.mouse.x() != shown_cursor_x_ || machine.mouse.y() != shown_cursor_y_));
     if (!force && (!changed || now - last_frame_ < FRAME_TIME))

@@ -16,6 +16,32 @@ void Crtc::power_cycle()
     index_ = 0;
 }
 
+uint16_t Crtc::vertical_total_lines() const
+{
+    uint16_t total = registers[CRTC_VERTICAL_TOTAL];
+    if (registers[CRTC_OVERFLOW] & CRTC_OVERFLOW_VT8)
+        total |= 0x100;
+    if (registers[CRTC_OVERFLOW] & CRTC_OVERFLOW_VT9)
+        total |= 0x200;
+    if (registers[Q7_EXTENDED_OVERFLOW] & Q7_OVERFLOW_VT10)
+        total |= 0x400;
+    return uint16_t(total + CRTC_VERTICAL_TOTAL_LESS);
+}
+
+void Crtc::set_vertical_total_lines(uint16_t lines)
+{
+    uint16_t total = uint16_t(lines - CRTC_VERTICAL_TOTAL_LESS);
+    registers[CRTC_VERTICAL_TOTAL] = uint8_t(total);
+    uint8_t overflow = registers[CRTC_OVERFLOW] & uint8_t(~(CRTC_OVERFLOW_VT8 | CRTC_OVERFLOW_VT9));
+    if (total & 0x100)
+        overflow |= CRTC_OVERFLOW_VT8;
+    if (total & 0x200)
+        overflow |= CRTC_OVERFLOW_VT9;
+    registers[CRTC_OVERFLOW] = overflow;
+    registers[Q7_EXTENDED_OVERFLOW] =
+        uint8_t((registers[Q7_EXTENDED_OVERFLOW] & ~Q7_OVERFLOW_VT10) | ((total & 0x400) ? Q7_OVERFLOW_VT10 : 0));
+}
+
 // Register ranges and who opens them:
 //   0x00..0x2C  standard VGA and reserved: always open
 //   0x38, 0x39  the lock registers themselves: always open

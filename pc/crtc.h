@@ -19,6 +19,11 @@ public:
     uint8_t read_data() const;           // 0xFF from a closed register
     void write_data(uint8_t value);      // ignored on a closed or read-only register
 
+    // The lines the vertical total counts (a frame, or a field): registers 06h, 07h and 5Eh
+    // plus 2, as the VGA keeps them; and set so (by the video BIOS at a mode set).
+    uint16_t vertical_total_lines() const;
+    void set_vertical_total_lines(uint16_t lines);
+
     bool is_open(uint8_t reg) const;
     static bool is_read_only(uint8_t reg);
 

@@ -213,6 +213,17 @@ bool Machine::serves(uint8_t number) const
            (number == INT_MOUSE && mouse.installed);
 }
 
+Machine::VideoSignal Machine::video_signal() const
+{
+    return VideoSignal{vga.refresh_hz * crtc.vertical_total_lines() / 1000.0, vga.refresh_hz};
+}
+
+bool Machine::monitor_takes_signal() const
+{
+    VideoSignal signal = video_signal();
+    return monitor.takes(signal.khz, signal.hz);
+}
+
 uint32_t Machine::time_of_day()
 {
     return front_end != nullptr ? front_end->time_of_day(*this) : uint32_t(std::time(nullptr));

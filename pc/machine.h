@@ -13,6 +13,7 @@
 #include "pc/front_end.h"
 #include "pc/keyboard.h"
 #include "pc/keyboard_bios.h"
+#include "pc/monitor.h"
 #include "pc/mouse_driver.h"
 #include "pc/program_loader.h"
 #include "pc/speaker.h"
@@ -45,6 +46,7 @@ public:
     Crtc crtc;
     Vga vga;
     VideoBios video_bios{*this};
+    Monitor monitor;
     MouseDriver mouse;
     Keyboard keyboard;
     KeyboardBios keyboard_bios{*this};
@@ -116,6 +118,15 @@ public:
 
     // The time of day in seconds, as the program reads it.
     uint32_t time_of_day();
+
+    // What the monitor gets: the horizontal frequency, the vertical rate times the lines the
+    // CRT controller's vertical total counts, and the vertical rate.
+    struct VideoSignal {
+        double khz, hz;
+    };
+    VideoSignal video_signal() const;
+    // Whether the monitor takes the signal (else it shows only that it is out of range).
+    bool monitor_takes_signal() const;
 
 private:
     bool polling_keys_ = false;   // the last interrupt was a key status check that found none

@@ -2,6 +2,7 @@
 
 #include "pc_facts/ports.h"
 #include "pc_facts/q7_chip.h"
+#include "pc_facts/vesa_timing.h"
 
 namespace pc {
 
@@ -14,11 +15,12 @@ RefreshTiming q7_refresh_timing(const RegisterImage& registers, int column)
     uint16_t word = uint16_t(registers[Q7_REFRESH_LOW] | registers[q7_high_register(device)] << 8);
     uint16_t field = uint16_t(column & 3);
     int rate = Q7_RATE_OF_CODE[q7_family_group(family)][q7_field_code(word, field)][field];
-    RefreshTiming timing{0, false, rate != Q7_NO_RATE};
+    RefreshTiming timing{0, false, rate != Q7_NO_RATE, 0};
     if (rate == Q7_NO_RATE)
         rate = 0;   // the family's lowest rate
     timing.interlaced = rate == Q7_INTERLACED;
     timing.hz = q7_rate_hz(family, uint16_t(rate));
+    timing.frame_lines = vesa_frame_lines(field, uint8_t(timing.hz), timing.interlaced);
     return timing;
 }
 

@@ -7,19 +7,21 @@
 // tells the family from the identification registers as the chip's makers documented them.
 #pragma once
 
+#include <cstdint>
+
 #include "pc/register_image.h"
 
 namespace pc {
 
 struct RefreshTiming {
-    double hz;          // retraces a second (fields, interlaced)
+    double hz;              // retraces a second (fields, interlaced)
     bool interlaced;
-    bool listed;        // the family lists the field code (else its lowest rate was taken)
+    bool listed;            // the family lists the field code (else its lowest rate was taken)
+    uint16_t frame_lines;   // the VESA timing's lines a frame (pc_facts/vesa_timing.h)
 };
 
 // `column`: 0 640x480 (and 640x400), 1 800x600, 2 1024x768, 3 1280x1024.
 RefreshTiming q7_refresh_timing(const RegisterImage& registers, int column);
 
-const double TEXT_MODE_HZ = 70.0;          // 80x25 text: the VGA's 720x400 at 70 Hz
 
 }  // namespace pc

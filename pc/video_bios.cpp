@@ -8,6 +8,7 @@
 #include "pc_facts/memory.h"
 #include "pc_facts/services.h"
 #include "pc_facts/vbe.h"
+#include "pc_facts/vesa_timing.h"
 
 namespace pc {
 
@@ -20,6 +21,9 @@ const uint16_t VBE_MODES[] = {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0
 // The window function a program may call far: MOV AX,4F05h; INT 10h; RETF.
 const uint8_t WINDOW_FUNCTION[] = {0xB8, 0x05, 0x4F, 0xCD, 0x10, 0xCB};
 const uint16_t WINDOW_KB = 64;   // granularity and size of window A at A000h; there is no window B
+// A DDC2 read of a block: 128 bytes and their acknowledgements at 100 kHz, and the start.
+const uint64_t DDC_READ_US = 12000;
+const uint8_t DDC_SECONDS_A_BLOCK = 1;
 
 // The resolution column of the chip's refresh fields for a mode: 640, 800, 1024, 1280 wide.
 int refresh_column(const VideoMode& mode)
@@ -67,13 +71,44 @@ void VideoBios::set_mode(const VideoMode& wanted, bool keep_memory)
     display_on = true;
     ++mode_sets;
     vga.set_mode(wanted, !keep_memory);
+    program_timing();
+}
+
+void VideoBios::program_timing()
+{
+    Vga& vga = machine_.vga;
+    uint16_t lines = TEXT_MODE_LINES;
     if (!vga.graphics) {
         vga.refresh_hz = TEXT_MODE_HZ;
         vga.interlaced = false;
     } else {
-        RefreshTiming timing = q7_refresh_timing(machine_.crtc.registers, refresh_column(wanted));
+        RefreshTiming timing = q7_refresh_timing(machine_.crtc.registers, refresh_column(vga.mode));
         vga.refresh_hz = timing.hz;
         vga.interlaced = timing.interlaced;
+        lines = vesa_lines_a_retrace(timing.frame_lines, timing.interlaced);
+    }
+    // The vertical total: CR06, bits 8 and 9 in CR07, bit 10 in the Q7's CR5E.
+    machine_.crtc.set_vertical_total_lines(lines);
+}
+
+void VideoBios::ddc_function(CpuRegisters& regs)
+{
+    const Monitor& monitor = machine_.monitor;
+    uint8_t request = uint8_t(regs.bx);
+    if (request == VBE_DDC_CAPABILITIES) {
+        // DDC2, a second a block at most: when the monitor speaks DDC at all.
+        regs.bx = monitor.preset->ddc ? uint16_t(DDC_SECONDS_A_BLOCK << 8 | VBE_DDC2) : 0;
+        regs.ax = VBE_DONE;
+    } else if (request == VBE_DDC_READ_EDID && regs.cx == 0 && regs.dx == 0 && monitor.answers_ddc()) {
+        std::vector<uint8_t> edid = monitor.edid();
+        edid.resize(EDID_BLOCK_BYTES);
+        put(regs.es, regs.di, edid.data(), edid.size());
+        machine_.spend_us(DDC_READ_US);
+        regs.ax = VBE_DONE;
+    } else {
+        if (request == VBE_DDC_READ_EDID)
+            machine_.spend_us(DDC_READ_US);   // the lines were tried, and nothing answered
+        regs.ax = VBE_FAILED;
     }
 }
 
@@ -133,6 +168,12 @@ void VideoBios::vbe_function(CpuRegisters& regs)
         regs.ax = VBE_DONE;
         break;
     }
+    case VBE_DDC:
+        if (ddc)
+            ddc_function(regs);
+        else
+            regs.ax = VBE_FAILED;   // as any function this BIOS does not have
+        break;
     case VBE_CURRENT_MODE:
         regs.bx = mode;
         regs.ax = VBE_DONE;

@@ -11,6 +11,12 @@ const uint16_t CRTC_DATA = 0x3D5;           // data of the indexed register
 
 // Last of the standard VGA CRT controller registers; always open.
 const uint8_t CRTC_LAST_STANDARD = 0x18;
+// The vertical total: the lines of a frame (of a field, interlaced) less 2, its bits 0-7 in
+// register 06h, bit 8 in 07h bit 0, bit 9 in 07h bit 5, bit 10 in the Q7's 5Eh bit 0.
+const uint8_t CRTC_VERTICAL_TOTAL = 0x06;
+const uint8_t CRTC_OVERFLOW = 0x07;
+const uint8_t CRTC_OVERFLOW_VT8 = 0x01, CRTC_OVERFLOW_VT9 = 0x20;
+const uint16_t CRTC_VERTICAL_TOTAL_LESS = 2;
 
 // Q7 extended CRT controller registers
 const uint8_t Q7_FIRST_EXTENDED = 0x2D;     // 0x2D..0x3F open while Q7_LOCK1 holds Q7_UNLOCK1
@@ -23,6 +29,8 @@ const uint8_t Q7_FIRST_SYSTEM = 0x40;       // 0x40..0xFF open while Q7_LOCK2 ho
 const uint8_t Q7_REFRESH_HIGH = 0x41;       // refresh word high byte, newer families
 const uint8_t Q7_REFRESH_LOW = 0x52;        // refresh word low byte, every family
 const uint8_t Q7_REFRESH_HIGH_OLD = 0x5B;   // refresh word high byte, older family-0 chips
+const uint8_t Q7_EXTENDED_OVERFLOW = 0x5E;  // bit 0: vertical total bit 10
+const uint8_t Q7_OVERFLOW_VT10 = 0x01;
 
 const uint8_t Q7_UNLOCK1 = 0x48;            // opens 0x2D..0x3F
 const uint8_t Q7_UNLOCK2 = 0xA5;            // opens 0x40..0xFF

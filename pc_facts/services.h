@@ -33,6 +33,10 @@ const uint8_t VBE_MODE_INFO = 0x01;             // CX mode; ES:DI 256 bytes
 const uint8_t VBE_SET_MODE = 0x02;              // BX mode (bit 15: keep video memory)
 const uint8_t VBE_CURRENT_MODE = 0x03;          // BX the mode
 const uint8_t VBE_WINDOW = 0x05;                // BH 0: set window BL to DX (granularity units); 1: get
+const uint8_t VBE_DDC = 0x15;                   // BL VBE_DDC_CAPABILITIES or VBE_DDC_READ_EDID
+const uint8_t VBE_DDC_CAPABILITIES = 0x00;      // BL bit 1: DDC2; BH seconds a block takes
+const uint8_t VBE_DDC_READ_EDID = 0x01;         // CX 0 (the controller), DX 0 (block 0), ES:DI 128 bytes
+const uint8_t VBE_DDC2 = 0x02;
 const uint16_t VBE_DONE = 0x004F, VBE_FAILED = 0x014F;
 const uint16_t VBE_KEEP_MEMORY = 0x8000;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char MOUSE_OR_ARGUMENTS[] = "This program requires that a mouse be installed -or-\n";
+const char MOUSE_OR_ARGUMENTS[] = "This program requires that a mouse be installed -or-\n";   // also in the bad-rate text
 const char RE_RUN[] = "Please re-run with above command line arguments or install a mouse.\n";
 
 void usage(const ProgramTexts* texts)
@@ -46,15 +46,15 @@ void end_program(Ending ending, const ProgramTexts* texts, int16_t family)
             kb_getch();
         platform_exit(2);
     case ENDING_BAD_RATE:
-        con_puts("Invalid Refresh Rate for Resolution specified!\n\n");
-        con_puts(MOUSE_OR_ARGUMENTS);
-        con_puts("command line parameters are specified.\n\n");
-        con_puts("For Example:   ");
+        con_puts("Invalid Refresh Rate for Resolution specified!\n\n"
+                 "This program requires that a mouse be installed -or-\n"
+                 "command line parameters are specified.\n\n"
+                 "For Example:   ");
         con_puts(texts->name);
-        con_puts(" X Y\n\n");
-        con_puts("X equals one of the following:\n");
-        con_puts(" 640\n 800\n 1024\n 1280\n\n");
-        con_puts("Y equals one of the following:\n");
+        con_puts(" X Y\n\n"
+                 "X equals one of the following:\n"
+                 " 640\n 800\n 1024\n 1280\n\n"
+                 "Y equals one of the following:\n");
         if (family == 0)
             con_puts(" 0(56hz)\n 1(60Hz)\n 2(70Hz)\n 3(72Hz)\n 4(75Hz)\n 5(Int.)\n\n");
         else

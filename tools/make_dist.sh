@@ -2,7 +2,7 @@
 # make dist: the package for DOS users, in the layout of the FreeDOS package archives:
 #   APPINFO/VRATESET.LSM   BIN/VRATESET.COM   BIN/VRATETST.COM
 #   DOC/VRATESET/VRATESET.TXT   DOC/VRATESET/VRATETST.TXT   DOC/VRATESET/LICENSE.TXT
-# Text files with CR LF line ends; the version is the program's (vrateset/version.h).
+# Text files with CR LF line ends; the version is the program's (refresh/version.h).
 # Usage: tools/make_dist.sh BUILD_DIR [ZIP]
 set -euo pipefail
 build=${1:-build}
@@ -16,8 +16,8 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/APPINFO" "$stage/BIN" "$stage/DOC/VRATESET"
 dos_text() { sed -e 's/\r$//' -e 's/$/\r/' "$1" > "$2"; }
-version=$(sed -n 's/^#define VRATESET_VERSION "\(.*\)"$/\1/p' "$source_dir/../../vrateset/version.h")
-[ -n "$version" ] || { echo "make_dist: no version in vrateset/version.h" >&2; exit 1; }
+version=$(sed -n 's/^#define VRATESET_VERSION "\(.*\)"$/\1/p' "$source_dir/../../refresh/version.h")
+[ -n "$version" ] || { echo "make_dist: no version in refresh/version.h" >&2; exit 1; }
 for text in VRATESET.LSM VRATESET.TXT VRATETST.TXT; do
   sed -e "s/@DATE@/$(date -u +%Y-%m-%d)/" -e "s/@VERSION@/$version/" "$source_dir/$text" > "$stage/$text"
 done

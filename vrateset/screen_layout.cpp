@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/interrupts.h"
 #include "refresh/rate_codes.h"
-#include "vrateset/version.h"
+#include "refresh/version.h"
 
 void draw_small_text(const SelectionScreen* screen, int16_t x, int16_t y, const char* text)
 {

@@ -1,4 +1,4 @@
-// Building VRATETST's lines of text: numbers in decimal, and text after text.
+// Building VRATETST's lines of text: numbers in decimal, sizes and ranges, and text after text.
 #ifndef VRATETST_DECIMAL_H
 #define VRATETST_DECIMAL_H
 
@@ -8,5 +8,8 @@
 // `out`. Each terminates what it wrote and returns where it ends.
 char* put_decimal(char* out, uint16_t value, bool tenths);
 char* append(char* out, const char* text);
+// A resolution field's size ("1024x768"), and a range ("30-70" and `unit`) at `out`.
+char* put_resolution(char* out, uint16_t field);
+char* put_range(char* out, uint8_t low, uint8_t high, const char* unit);
 
 #endif

@@ -15,13 +15,17 @@
 #include "refresh/rate_codes.h"
 #include "refresh/refresh_word.h"
 #include "vratetst/decimal.h"
+#include "pc_facts/vesa_timing.h"
 #include "vratetst/measure.h"
+#include "vratetst/monitor_limits.h"
 #include "vratetst/pattern.h"
+#include "vratetst/rate_timing.h"
+#include "vratetst/report.h"
 #include "vratetst/test_mode.h"
 
 namespace {
 
-const uint16_t SHOW_SECONDS = 10, TRY_SECONDS = 15;
+const uint16_t SHOW_SECONDS = 10, TRY_SECONDS = 15, ASK_SECONDS = 15;
 
 const ProgramTexts TEXTS = {
     "VRATETST",
@@ -35,7 +39,7 @@ const ProgramTexts TEXTS = {
 // was tried (`tried`), the keys typed meanwhile taken (through the BIOS: DOS would take a
 // Ctrl-C among them for a break), the timer and text mode back when the test mode was set,
 // and the message.
-[[noreturn]] void end_test(RefreshState* refresh, const uint16_t* tried, bool test_mode, const char* message,
+[[noreturn]] __attribute__((noinline)) void end_test(RefreshState* refresh, const uint16_t* tried, bool test_mode, const char* message,
                            int code)
 {
     if (tried != 0)
@@ -51,6 +55,24 @@ const ProgramTexts TEXTS = {
     platform_exit(code);
 }
 
+// Before a rate the monitor's EDID says it cannot take: the monitor's range and what the rate
+// needs, and the question. True for Y; anything else, or nothing within 15 seconds, is No.
+__attribute__((noinline)) bool try_it_anyway(const MonitorLimits* monitor, uint16_t field, const RateTiming* timing)
+{
+    char line[128];
+    char* end = append(put_monitor_ranges(append(line, "The monitor takes "), monitor), "; ");
+    end = append(put_resolution(end, field), " at ");
+    end = append(put_decimal(end, timing->hz, false), timing->interlaced ? " Hz interlaced needs " : " Hz needs ");
+    append(put_khz(end, timing->horizontal_hz), " kHz.\nTry it anyway (Y/N)?");
+    con_puts(line);
+    Stopwatch watch;
+    start_stopwatch(&watch);
+    int key = wait_for_key(&watch, ASK_SECONDS);
+    stop_stopwatch();
+    con_puts("\n");
+    return (key | 0x20) == 'y';
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,28 +83,35 @@ int main(int argc, char** argv)
     identify_chip(&refresh);
     if (refresh.family == Q7_NO_FAMILY)
         end_program(ENDING_NO_CHIP, &TEXTS, refresh.family);
-    if (argc == 1)
-        end_program(ENDING_USAGE, &TEXTS, refresh.family);
+    read_refresh_word(&refresh);
+    const uint16_t old_word = refresh.word;
+    if (argc == 1) {
+        MonitorLimits monitor;
+        read_monitor_limits(&monitor);
+        print_report(&refresh, &monitor);
+        platform_exit(0);
+    }
     Ending ending = check_first_argument(argv[1]);
-    if (ending == ENDING_NONE && argc > 3)
+    // The resolution: its field of the refresh word.
+    if (ending == ENDING_NONE && (argc > 3 || !all_hex_digits(argv[1])))
         ending = ENDING_BAD_INPUT;
     if (ending != ENDING_NONE)
         end_program(ending, &TEXTS, refresh.family);
-    read_refresh_word(&refresh);
-    const uint16_t old_word = refresh.word;
-
-    // The resolution: its field of the refresh word.
-    if (!all_hex_digits(argv[1]))
-        end_program(ENDING_BAD_INPUT, &TEXTS, refresh.family);
     uint16_t field = field_of_resolution(uint16_t(dec_to_int(argv[1])));
-    if (argc == 3) {
-        // VRATESET RES RATE's checks and messages; writes the chip.
-        ending = run_command_line(&refresh, argc, argv);
-        if (ending != ENDING_RATE_SET)
-            end_program(ending, &TEXTS, refresh.family);
-    } else if (field == Q7_FIELDS) {
-        end_program(ENDING_BAD_INPUT, &TEXTS, refresh.family);
+    uint16_t rate = 0;
+    if (argc == 3 && field < Q7_FIELDS && scan_hex16(argv[2], &rate) != 0 && rate < Q7_RATES &&
+        code_of_rate(refresh.family, field, rate) >= 0) {
+        // A rate the chip will take: first what the monitor says of it.
+        MonitorLimits monitor;
+        read_monitor_limits(&monitor);
+        RateTiming timing = rate_timing(refresh.family, field, rate);
+        if (!monitor_takes(&monitor, timing.horizontal_hz, timing.hz) && !try_it_anyway(&monitor, field, &timing))
+            end_test(&refresh, 0, false, "Refresh rate not changed.\n", 0);
     }
+    // VRATESET RES RATE's checks and messages; it writes the chip.
+    ending = argc == 3 ? run_command_line(&refresh, argc, argv) : field == Q7_FIELDS ? ENDING_BAD_INPUT : ENDING_RATE_SET;
+    if (ending != ENDING_RATE_SET)
+        end_program(ending, &TEXTS, refresh.family);
     const uint16_t* tried = argc == 3 ? &old_word : 0;
     bool interlaced = rate_of_code(refresh.family, field, q7_field_code(refresh.word, field)) == Q7_INTERLACED;
 
@@ -93,11 +122,9 @@ int main(int argc, char** argv)
     Font8x16 font;
     find_font(&font);
     draw_pattern(&mode);
-    // "1024x768", then ": 75.0 Hz measured" after it, then the line's end.
+    // "1024x768", then ": 75.0 Hz, 60.0 kHz measured" after it, then the line's end.
     char line[48];
-    char* end = put_decimal(line, uint16_t(mode.width), false);
-    *end++ = 'x';
-    end = put_decimal(end, uint16_t(mode.height), false);
+    char* end = put_resolution(line, field);
     draw_text_line(&mode, &font, 0, line, COLOUR_WHITE);
     Stopwatch watch;
     start_stopwatch(&watch);
@@ -105,7 +132,8 @@ int main(int argc, char** argv)
     if (tenths == 0)
         end_test(&refresh, tried, true, "No vertical retrace to measure.\n", 3);
     char* measured = append(end, ": ");
-    end = append(put_decimal(measured, tenths, true), " Hz measured");
+    end = append(put_decimal(measured, tenths, true), " Hz, ");
+    end = append(put_decimal(end, horizontal_tenths_khz(tenths, lines_a_retrace()), true), " kHz measured");
     if (interlaced)
         end = append(end, ", interlaced");
     draw_text_line(&mode, &font, 1, measured, COLOUR_YELLOW);

@@ -4,6 +4,7 @@
 #include "pc_facts/services.h"
 #include "platform/binding.h"
 #include "platform/interrupts.h"
+#include "refresh/chip.h"
 
 namespace {
 
@@ -102,6 +103,19 @@ int wait_for_key(Stopwatch* watch, uint16_t seconds)
         read_stopwatch(watch);
     }
     return 0;
+}
+
+uint16_t lines_a_retrace()
+{
+    uint16_t total = read_register(CRTC_VERTICAL_TOTAL);
+    uint8_t overflow = read_register(CRTC_OVERFLOW);
+    if (overflow & CRTC_OVERFLOW_VT8)
+        total |= 0x100;
+    if (overflow & CRTC_OVERFLOW_VT9)
+        total |= 0x200;
+    if (read_register(Q7_EXTENDED_OVERFLOW) & Q7_OVERFLOW_VT10)
+        total |= 0x400;
+    return uint16_t(total + CRTC_VERTICAL_TOTAL_LESS);
 }
 
 void forget_keys()

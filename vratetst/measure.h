@@ -24,6 +24,10 @@ void read_stopwatch(Stopwatch* watch);
 // The vertical refresh over 30 frames, in tenths of Hz; 0 when the display shows no retrace.
 uint16_t measure_refresh(Stopwatch* watch);
 
+// The lines between two retraces, from the CRT controller's vertical total (registers 06h and
+// 07h, and the Q7's 5Eh, open once the chip is unlocked).
+uint16_t lines_a_retrace();
+
 // The key pressed within `seconds` (its character; 0 for an extended key), or 0 when none was.
 // The keyboard is read through the BIOS, not DOS: DOS's status call runs its Ctrl-C handler
 // (INT 23h), which would end the program with a tried rate and the test mode left behind.

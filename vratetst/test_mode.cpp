@@ -18,17 +18,6 @@ const uint16_t FIRST_MODE_256 = 0x101, MODE_640X400 = 0x100;
 const uint8_t PLANAR = 4, PACKED = 8;
 const uint16_t NO_BANK = 0xFFFF;
 
-// A VBE function with ES:DI at `block` (256 bytes, read back); true when it was done.
-bool vbe(uint8_t function, CpuRegisters& r, void* block)
-{
-    r.ax = uint16_t(VIDEO_VBE << 8 | function);
-    FarPtr at = far_pointer(block, 256);
-    r.es = at.segment;
-    r.di = at.offset;
-    call_interrupt(INT_VIDEO, &r);
-    far_copy_back(block, 256, at);
-    return r.ax == VBE_DONE;
-}
 
 void set_bank(TestMode* mode, uint16_t bank)
 {
@@ -45,20 +34,37 @@ void set_bank(TestMode* mode, uint16_t bank)
 
 }  // namespace
 
+bool vbe_call(uint8_t function, CpuRegisters* r, void* block, uint16_t bytes)
+{
+    r->ax = uint16_t(VIDEO_VBE << 8 | function);
+    FarPtr at = far_pointer(block, bytes);
+    r->es = at.segment;
+    r->di = at.offset;
+    call_interrupt(INT_VIDEO, r);
+    far_copy_back(block, bytes, at);
+    return r->ax == VBE_DONE;
+}
+
+bool read_vbe_info(VbeInfoBlock* info)
+{
+    CpuRegisters r = {};
+    return vbe_call(VBE_CONTROLLER_INFO, &r, info, sizeof *info) && info->signature == VBE_SIGNATURE;
+}
+
 const char* choose_test_mode(TestMode* mode, uint16_t field)
 {
     mode->width = int16_t(Q7_FIELD_WIDTH[field]);
     mode->height = int16_t(Q7_FIELD_HEIGHT[field]);
     VbeInfoBlock info = {};
     CpuRegisters r = {};
-    if (!vbe(VBE_CONTROLLER_INFO, r, &info) || info.signature != VBE_SIGNATURE)
+    if (!read_vbe_info(&info))
         return "No VESA BIOS (VBE) answers: no resolution can be set.\n";
     for (uint16_t pass = 0; pass < 2; ++pass) {
         uint16_t number = uint16_t(FIRST_MODE_256 + 2 * field - pass);
         VbeModeInfoBlock mode_info = {};
         r = CpuRegisters{};
         r.cx = number;
-        if (number == MODE_640X400 || !vbe(VBE_MODE_INFO, r, &mode_info) ||
+        if (number == MODE_640X400 || !vbe_call(VBE_MODE_INFO, &r, &mode_info, sizeof mode_info) ||
             !(mode_info.attributes & VBE_MODE_SUPPORTED))
             continue;
         mode->number = number;
@@ -88,9 +94,8 @@ void set_test_mode(TestMode* mode)
         r.ax = uint16_t(VIDEO_SET_MODE << 8 | mode->number);
         call_interrupt(INT_VIDEO, &r);
     } else {
-        VbeModeInfoBlock block = {};
         r.bx = mode->number;
-        vbe(VBE_SET_MODE, r, &block);
+        vbe_call(VBE_SET_MODE, &r, 0, 0);
     }
     mode->bank = NO_BANK;
 }

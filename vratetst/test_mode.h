@@ -17,6 +17,14 @@ struct TestMode {
     uint8_t colour, mask;     // the colour being drawn; the bit mask as it stands
 };
 
+struct CpuRegisters;
+struct VbeInfoBlock;
+// VBE function `function` (AX 4Fxxh) with the other registers in `r` and ES:DI at `block`, whose
+// `bytes` the BIOS may fill; true when it was done (AX 004Fh).
+bool vbe_call(uint8_t function, CpuRegisters* r, void* block, uint16_t bytes);
+// The VBE's controller information (4F00h); false when no VBE answers.
+bool read_vbe_info(VbeInfoBlock* info);
+
 // Chooses the mode of resolution field `field` (0 to 3): its VBE 256-colour mode where the card
 // has it (4F01h says so), else its 16-colour one (for 640x480 the VGA's mode 12h, VBE having
 // none). Returns 0, or what to tell the user when there is no VBE or no such mode.

@@ -11,6 +11,7 @@
 #include "pc/bios_fonts.h"
 #include "tests/support/files.h"
 #include "tests/support/png_file.h"
+#include "tests/e2e/vratetst_facts.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -25,42 +26,34 @@ const std::string USAGE =
     "  Res: 640, 800, 1024 or 1280; Refresh-rate: 0 to 5, as for VRATESET\n"
     "Measures the refresh rate at Res; a Refresh-rate is tried first, kept on Y.\n\n";
 
-const char* const RESOLUTIONS[4] = {"640", "800", "1024", "1280"};
-const char* const SIZES[4] = {"640x480", "800x600", "1024x768", "1280x1024"};
-const int WIDTHS[4] = {640, 800, 1024, 1280}, HEIGHTS[4] = {480, 600, 768, 1024};
-
-// What the rate indexes 0-5 stand for, in Hz (5: interlaced, 87 fields a second).
-const double FAMILY0_HZ[6] = {56, 60, 70, 72, 75, 87};
-const double LATER_HZ[6] = {60, 70, 72, 75, 85, 87};
-
-struct Family {
-    const char* preset;
-    const double* hz;
-    std::vector<int> offered[4];   // the rate indexes the family has a field code for, per resolution
+struct Measured {
+    double hz = -1, khz = -1;   // -1: the line is not of the form
 };
 
-const Family FAMILIES[] = {
-    {"family0-c0", FAMILY0_HZ, {{1, 3, 4}, {0, 1, 3, 4}, {1, 2, 4, 5}, {1, 3, 4, 5}}},
-    {"family1", LATER_HZ, {{0, 2, 3, 4}, {0, 2, 3, 4}, {0, 1, 3, 4, 5}, {0, 2, 3, 5}}},
-    {"family2", LATER_HZ, {{0, 2, 3, 4}, {0, 2, 3, 4, 5}, {0, 1, 3, 4, 5}, {0, 2, 3, 4, 5}}},
-    {"family3", LATER_HZ, {{0, 2, 3, 4}, {0, 2, 3, 4, 5}, {0, 1, 3, 4, 5}, {0, 2, 3, 4, 5}}},
-    {"family4", LATER_HZ, {{0, 2, 3, 4}, {0, 2, 3, 4, 5}, {0, 1, 3, 4, 5}, {0, 2, 3, 4, 5}}},
-};
-
-// The rate in "1024x768: 75.0 Hz measured." (or with ", interlaced"), -1 when the line is not
-// of that form for `size`.
-double measured_hz(const std::string& out, const std::string& size, bool interlaced)
+// The rates in "1024x768: 75.0 Hz, 60.0 kHz measured." (or with ", interlaced"), for `size`.
+Measured measured(const std::string& out, const std::string& size, bool interlaced)
 {
+    Measured m;
     std::string head = size + ": ";
-    std::string tail = interlaced ? " Hz measured, interlaced.\n" : " Hz measured.\n";
+    std::string tail = interlaced ? " kHz measured, interlaced.\n" : " kHz measured.\n";
     if (out.compare(0, head.size(), head) != 0 || out.size() < head.size() + tail.size() ||
         out.compare(out.size() - tail.size(), tail.size(), tail) != 0)
-        return -1;
-    std::string number = out.substr(head.size(), out.size() - head.size() - tail.size());
-    size_t point = number.find('.');
-    if (point == std::string::npos || point == 0 || point + 2 != number.size())
-        return -1;   // one decimal
-    return std::atof(number.c_str());
+        return m;
+    std::string numbers = out.substr(head.size(), out.size() - head.size() - tail.size());   // "75.0 Hz, 60.0"
+    size_t comma = numbers.find(" Hz, ");
+    if (comma == std::string::npos)
+        return m;
+    auto one_decimal = [](const std::string& number) {
+        size_t point = number.find('.');
+        return point != std::string::npos && point > 0 && point + 2 == number.size() &&
+               number.find_first_not_of("0123456789.") == std::string::npos;
+    };
+    std::string hz = numbers.substr(0, comma), khz = numbers.substr(comma + 5);
+    if (one_decimal(hz) && one_decimal(khz)) {
+        m.hz = std::atof(hz.c_str());
+        m.khz = std::atof(khz.c_str());
+    }
+    return m;
 }
 
 }  // namespace
@@ -83,8 +76,10 @@ TEST_P(MeasuredRate, IsTheLabelOfTheRateSet)
         RunResult r = m.run_vratetst({"--events=key x", RESOLUTIONS[column]});
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        double hz = measured_hz(r.out, SIZES[column], rate == 5);
-        EXPECT_NEAR(hz, family.hz[rate], 0.2) << r.out;
+        Measured got = measured(r.out, SIZES[column], rate == 5);
+        EXPECT_NEAR(got.hz, family.hz[rate], 0.2) << r.out;
+        // The lines come from the CRT controller: the horizontal rate is the measured one times them.
+        EXPECT_NEAR(got.khz, khz_of(family, column, rate), 0.2) << r.out;
         EXPECT_EQ(m.refresh_word(family.preset[6] == '0' ? 0x5B : 0x41), word) << "measuring changes nothing";
     }
 }
@@ -232,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"rate_6", {"800", "6"}, 1, BAD_RATE},
         RefusedCase{"rate_not_a_number", {"800", "x"}, 1, BAD_RATE},
         RefusedCase{"usage", {"/?"}, 0, USAGE},
-        RefusedCase{"usage_h", {"-h"}, 0, USAGE},
-        RefusedCase{"nothing", {}, 0, USAGE}),
+        RefusedCase{"usage_h", {"-h"}, 0, USAGE}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(Refused, NoChip)
@@ -255,7 +249,7 @@ TEST(Fallback, SixteenColourModesMeasure)
         RunResult r = m.run_vratetst(args);
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         std::string size = args[2] == "640" ? "640x480" : args[2] == "1024" ? "1024x768" : "1280x1024";
-        EXPECT_GT(measured_hz(r.out, size, args[2] == "1024"), 0) << r.out;
+        EXPECT_GT(measured(r.out, size, args[2] == "1024").hz, 0) << r.out;
     }
 }
 

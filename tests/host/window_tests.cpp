@@ -306,7 +306,7 @@ TEST(Window, VratetstMeasuresTheRefreshInRealTime)
     StartedRun run({VRATETST_BINARY, m.option(), "800"}, window_environment(screen));
     std::string window = screen.window("VRATETST: 800x600");
     ASSERT_FALSE(window.empty()) << run.err_so_far();
-    EXPECT_EQ(command_output(screen.x + "xdotool getwindowname " + window), "VRATETST: 800x600, 256 colours, 72.0 Hz\n");
+    EXPECT_EQ(command_output(screen.x + "xdotool getwindowname " + window), "VRATETST: 800x600, 256 colours, 72.0 Hz, 48.0 kHz\n");
     // The key waits in the keyboard buffer while the 30 frames are measured.
     std::system((screen.x + "xdotool windowfocus --sync " + window + " key x >/dev/null 2>&1").c_str());
     RunResult r = run.finish(20);   // a key ends it, else 10 seconds

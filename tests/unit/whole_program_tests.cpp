@@ -173,7 +173,7 @@ TEST(WholeVratetst, MemoryAndOutput)
         if (now == NO_MEMORY_TO_START) {
             EXPECT_EQ(run.out, "Not enough memory\r\n") << free;
         } else if (now == MEASURED) {
-            EXPECT_EQ(run.out, "800x600: 72.0 Hz measured.\r\n") << free;
+            EXPECT_EQ(run.out, "800x600: 72.0 Hz, 48.0 kHz measured.\r\n") << free;
         }
         EXPECT_GE(now, last) << "at " << free << " bytes free";
         last = now;
@@ -197,7 +197,7 @@ TEST(WholeVratetst, KeysTypedAheadAreTakenAtTheEnd)
     const Case cases[] = {
         {{"800", "4"}, "keys y ctrl-c x", 2, "New refresh rate set.\r\n"},
         {{"800", "4"}, "keys n ctrl-c x", 0, "Refresh rate not changed.\r\n"},
-        {{"800"}, "keys a ctrl-c x", 0, "800x600: 72.0 Hz measured.\r\n"},
+        {{"800"}, "keys a ctrl-c x", 0, "800x600: 72.0 Hz, 48.0 kHz measured.\r\n"},
         {{"800", "4"}, "wait 15; keys y x", 0, "Refresh rate not changed.\r\n"},
     };
     for (const Case& c : cases) {
