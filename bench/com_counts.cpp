@@ -1,8 +1,10 @@
 // What VRATESET.COM and VRATETST.COM make the CPU do, counted on the emulated 386: instructions,
 // port accesses (bytes through IN and OUT) and video-memory accesses (bytes), for VRATESET's
-// boot-time form, for building its selection screen up to the display switched on, and for
-// VRATETST 1024 up to its pattern shown (the measuring begins: the timer is programmed); and
-// from them an estimate for a 33 MHz 386 with its video on the ISA bus.
+// boot-time form, for building its selection screen up to the display switched on, for
+// VRATETST 1024 up to its pattern shown (the measuring begins: the timer is programmed), and for
+// VRATETST's report; and from them an estimate for a 33 MHz 386 with its video on the ISA bus,
+// beside the machine's own time, which adds what the BIOS waits for (the monitor's EDID over
+// DDC takes 12 ms).
 //   com_counts BUILD_DIR [--profile]   (--profile: where the instructions went, by function)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,7 @@ const char* what = "";
 std::string map_folder;   // with --profile: where the linker maps are, to name where the instructions went
 std::string map_file;     // the map of the program being counted
 uint64_t per_offset[0x10000];
+pc::Machine* machine_counted = nullptr;
 
 // The functions that ran the most instructions, by the linker map's symbols.
 void print_profile()
@@ -84,9 +87,11 @@ void report()
 {
     double seconds = double(counts.instructions) * CLOCKS_PER_INSTRUCTION / CLOCK_HZ +
                      double(counts.port_accesses) * PORT_ACCESS_S + double(counts.video_accesses) * VIDEO_ACCESS_S;
-    std::printf("%-34s %10llu instructions %9llu port bytes %9llu video bytes %7llu interrupts  ~%.3f s on a 386/33\n",
+    std::printf("%-34s %10llu instructions %9llu port bytes %9llu video bytes %7llu interrupts  ~%.3f s on a 386/33"
+                " (machine time %.3f s)\n",
                 what, (unsigned long long)counts.instructions, (unsigned long long)counts.port_accesses,
-                (unsigned long long)counts.video_accesses, (unsigned long long)counts.interrupts, seconds);
+                (unsigned long long)counts.video_accesses, (unsigned long long)counts.interrupts, seconds,
+                double(machine_counted->bus_ps) / 1e12);
     if (!map_file.empty())
         print_profile();
     std::fflush(stdout);
@@ -111,6 +116,7 @@ void count(const std::string& build, const std::string& name, const char* title,
         if (!map_folder.empty())
             map_file = map_folder + "/" + name + ".map";
         static pc::Machine machine;
+        machine_counted = &machine;
         pc::RegisterImage chip{};
         std::string error;
         host::parse_chip_spec("family1", chip, error);
@@ -157,6 +163,7 @@ int main(int argc, char** argv)
     count(build, "VRATESET", "VRATESET 5a3c (the boot-time form)", " 5a3c", folder);
     count(build, "VRATESET", "selection screen to display on", "", folder);
     count(build, "VRATETST", "VRATETST 1024 to the pattern shown", " 1024", folder, true);
+    count(build, "VRATETST", "VRATETST's report (crt17 monitor)", "", folder);
     for (const char* name : {"AUTOEXEC.BAT", "TMP.$$$", "T.$$$"})
         unlink((std::string(folder) + "/" + name).c_str());
     rmdir(folder);

@@ -19,7 +19,7 @@ echo "ratio --com / native: $(echo "scale=1; $com / $native" | bc)"
 echo "start to the display switched on (headless, whole process up to its first wait for input):"
 "$build/bench/process_time" "$runs" "$build/vrateset" --machine="$machine" --headless --events=
 echo "VRATESET.COM: $(stat -c %s "$build/VRATESET.COM") bytes (goal: 20480 or less)"
-echo "VRATETST.COM: $(stat -c %s "$build/VRATETST.COM") bytes (goal: 12288 or less)"
+echo "VRATETST.COM: $(stat -c %s "$build/VRATETST.COM") bytes (goal: 16384 or less)"
 echo "vratetst 1024 (whole process, virtual time: measuring and 10 s of waiting included):"
 "$build/bench/process_time" "$runs" "$build/vratetst" --machine="$machine" 1024
 echo "what VRATESET.COM and VRATETST.COM make the CPU do:"

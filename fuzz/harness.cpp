@@ -10,6 +10,7 @@
 
 #include "host/launcher.h"
 #include "host/programs.h"
+#include "pc/dos_drive.h"
 #include "tests/support/files.h"
 
 namespace fuzz {
@@ -64,15 +65,16 @@ std::unique_ptr<pc::Machine> fresh_machine(const pc::RegisterImage& chip, const 
     return machine;
 }
 
-Outcome run_program(pc::Machine& machine, const std::vector<std::string>& args, const std::vector<host::Action>& events)
+Outcome run_program(pc::Machine& machine, const std::vector<std::string>& args, const std::vector<host::Action>& events,
+                    const std::string& program)
 {
     static std::unique_ptr<host::HeadlessFrontEnd> front_end;
     front_end = std::make_unique<host::HeadlessFrontEnd>(events);
     front_end->ran_out = script_ran_out;
     console.clear();
     host::Launch launch;
-    launch.program.entry = host::program_named("vrateset")->entry;
-    launch.program_path = "C:\\VRATESET.EXE";
+    launch.program.entry = host::program_named(program)->entry;
+    launch.program_path = "C:\\" + pc::upper_case(program) + ".EXE";
     launch.tail = host::command_tail(args);
     launch.front_end = front_end.get();
     launch.console = [](uint16_t, const char* text, size_t length) { console.append(text, length); };

@@ -23,10 +23,11 @@ struct Outcome {
     std::string out;   // the console
 };
 
-// Runs the whole program, from its main, with argv[1..] = `args` and `events` for the selection
-// screen. Its ending (DOS function 4Ch) returns here.
+// Runs the whole program (VRATESET unless `program` names another), from its main, with
+// argv[1..] = `args` and `events` for the selection screen. Its ending (DOS function 4Ch)
+// returns here.
 Outcome run_program(pc::Machine& machine, const std::vector<std::string>& args,
-                    const std::vector<host::Action>& events = {});
+                    const std::vector<host::Action>& events = {}, const std::string& program = "vrateset");
 
 // Stops the fuzzer with a finding when `holds` is false.
 void check(bool holds, const char* what);

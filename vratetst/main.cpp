@@ -4,6 +4,7 @@
 // the previous rate back.
 #include "pc_facts/screen.h"
 #include "pc_facts/services.h"
+#include "pc_facts/vesa_timing.h"
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/system.h"
@@ -15,7 +16,6 @@
 #include "refresh/rate_codes.h"
 #include "refresh/refresh_word.h"
 #include "vratetst/decimal.h"
-#include "pc_facts/vesa_timing.h"
 #include "vratetst/measure.h"
 #include "vratetst/monitor_limits.h"
 #include "vratetst/pattern.h"
@@ -31,7 +31,7 @@ const ProgramTexts TEXTS = {
     "VRATETST",
     "command line: VRATETST  Res  [Refresh-rate]\n"
     "  Res: 640, 800, 1024 or 1280; Refresh-rate: 0 to 5, as for VRATESET\n"
-    "Measures the refresh rate at Res; a Refresh-rate is tried first, kept on Y.\n\n",
+    "Measures the rate at Res, tries a Refresh-rate (kept on Y); no Res: a report.\n\n",
     "",
 };
 

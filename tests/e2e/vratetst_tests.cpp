@@ -24,7 +24,7 @@ const std::string NO_MODE = "The card has no mode for that resolution.\n";
 const std::string USAGE =
     "command line: VRATETST  Res  [Refresh-rate]\n"
     "  Res: 640, 800, 1024 or 1280; Refresh-rate: 0 to 5, as for VRATESET\n"
-    "Measures the refresh rate at Res; a Refresh-rate is tried first, kept on Y.\n\n";
+    "Measures the rate at Res, tries a Refresh-rate (kept on Y); no Res: a report.\n\n";
 
 struct Measured {
     double hz = -1, khz = -1;   // -1: the line is not of the form

@@ -2,6 +2,9 @@
 // rate the card's BIOS chose from the chip's field, and the VESA BIOS extension it asks.
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "pc/monitor.h"
 #include "pc/q7_refresh.h"
 #include "pc_facts/memory.h"
 #include "pc_facts/ports.h"
@@ -239,4 +242,81 @@ TEST_F(Vbe, WithoutTheExtensionNothingAnswers)
     CpuRegisters r = call(0x4F00);
     EXPECT_EQ(r.ax, 0x4F00) << "AL is no 4Fh: no VBE";
     EXPECT_EQ(machine.read_memory(0, BLOCK), 0);
+}
+
+// DDC through the VESA BIOS (4F15h): the capability, then block 0 of the monitor's EDID.
+TEST_F(Vbe, DdcReadsTheMonitorsBlock)
+{
+    struct {
+        const char* monitor;
+        uint16_t capability;   // BX after BL=00h
+        uint16_t read;         // AX after BL=01h
+    } cases[] = {{"crt17", 0x0102, VBE_DONE}, {"crt21", 0x0102, VBE_DONE}, {"svga15", 0x0102, VBE_DONE},
+                 {"vga", 0x0000, VBE_FAILED}, {"none", 0x0102, VBE_FAILED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.monitor);
+        machine.monitor.preset = pc::find_monitor_preset(c.monitor);
+        for (uint16_t i = 0; i < 128; ++i)
+            machine.write_memory(0, uint16_t(BLOCK + i), 0xEE);
+        CpuRegisters r = call(0x4F15, 0x0000);
+        EXPECT_EQ(r.ax, VBE_DONE);
+        EXPECT_EQ(r.bx, c.capability) << "BL bit 1: DDC2; BH: a second a block";
+        EXPECT_EQ(call(0x4F15, 0x0001).ax, c.read);
+        std::array<uint8_t, 128> block = pc::build_edid(*machine.monitor.preset);
+        for (uint16_t i = 0; i < 128; ++i)
+            ASSERT_EQ(machine.read_memory(0, uint16_t(BLOCK + i)), c.read == VBE_DONE ? block[i] : 0xEE) << i;
+    }
+    machine.monitor.preset = pc::find_monitor_preset("crt17");
+    EXPECT_EQ(call(0x4F15, 0x0001, 0, 1).ax, VBE_FAILED) << "block 1: there is none";
+    EXPECT_EQ(call(0x4F15, 0x0001, 1, 0).ax, VBE_FAILED) << "a second controller: there is none";
+    EXPECT_EQ(call(0x4F15, 0x0002).ax, VBE_FAILED) << "writing: not offered";
+
+    machine.video_bios.ddc = false;   // a VBE without the function: AX as for any unknown one
+    CpuRegisters r = call(0x4F15, 0x0000);
+    EXPECT_EQ(r.ax, call(0x4F7E).ax);
+    EXPECT_NE(r.ax, VBE_DONE);
+    machine.video_bios.ddc = true;
+    machine.video_bios.vbe = false;
+    EXPECT_EQ(call(0x4F15, 0x0001).ax, 0x4F15) << "no VBE at all";
+}
+
+// A mode set programs the CRT controller's vertical total for the rate the chip's field
+// chooses: the VESA timing's lines, a field's for the interlaced mode, 449 in text mode. The
+// lines are read back as a program reads them: CR06, bits 8 and 9 in CR07 (bits 0 and 5), bit
+// 10 in CR5E bit 0; the register holds the total less 2.
+TEST_F(Vbe, ModeSetProgramsTheVerticalTotal)
+{
+    struct {
+        const char* chip;
+        uint16_t mode;
+        uint16_t lines;
+        double khz;
+    } cases[] = {
+        // family 4: code 1 60 Hz, 2 72, 3 75, 4 85; at 800 and up code 0 is interlaced
+        {"30=e1,2e=40,52=10,41=00", 0x101, 525, 31.5},   {"30=e1,2e=40,52=20,41=00", 0x101, 520, 37.4},
+        {"30=e1,2e=40,52=30,41=00", 0x101, 500, 37.5},   {"30=e1,2e=40,52=40,41=00", 0x101, 509, 43.3},
+        {"30=e1,2e=40,52=80,41=00", 0x103, 628, 37.7},   {"30=e1,2e=40,52=00,41=01", 0x103, 666, 48.0},
+        {"30=e1,2e=40,52=80,41=01", 0x103, 625, 46.9},   {"30=e1,2e=40,52=00,41=02", 0x103, 631, 53.6},
+        {"30=e1,2e=40,52=00,41=04", 0x105, 806, 48.4},   {"30=e1,2e=40,52=00,41=0c", 0x105, 800, 60.0},
+        {"30=e1,2e=40,52=00,41=10", 0x105, 808, 68.7},   {"30=e1,2e=40,52=00,41=00", 0x105, 408, 35.5},
+        {"30=e1,2e=40,52=00,41=20", 0x106, 1066, 64.0},  {"30=e1,2e=40,52=00,41=60", 0x106, 1066, 80.0},
+        {"30=e1,2e=40,52=00,41=80", 0x106, 1072, 91.1},
+        {"30=e1,2e=40,52=00,41=40", 0x106, 1066, 76.8},   // 72 Hz: the nearest, 75 Hz's
+        // family 0: 800 code 0 is 56 Hz; 1024 code 3 is 70 Hz
+        {"30=c7,52=00,5b=00", 0x103, 625, 35.0},         {"30=c7,52=00,5b=0c", 0x105, 806, 56.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chip) + ", mode " + std::to_string(c.mode));
+        install_chip(c.chip);
+        ASSERT_EQ(call(0x4F02, c.mode).ax, VBE_DONE);
+        uint16_t total = uint16_t(reg(0x06) | (reg(0x07) & 0x01) << 8 | (reg(0x07) & 0x20) << 4 | (reg(0x5E) & 0x01) << 10);
+        EXPECT_EQ(total + 2, c.lines);
+        pc::Machine::VideoSignal signal = machine.video_signal();
+        EXPECT_NEAR(signal.khz, c.khz, 0.05);
+        EXPECT_NEAR(signal.khz * 1000, signal.hz * c.lines, 1.0) << "the horizontal rate is the vertical times the lines";
+    }
+    call(0x0003);
+    uint16_t total = uint16_t(reg(0x06) | (reg(0x07) & 0x01) << 8 | (reg(0x07) & 0x20) << 4 | (reg(0x5E) & 0x01) << 10);
+    EXPECT_EQ(total + 2, 449) << "text mode";
+    EXPECT_NEAR(machine.video_signal().khz, 31.43, 0.005) << "70 Hz x 449 lines";
 }
