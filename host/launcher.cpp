@@ -43,7 +43,7 @@ std::vector<uint8_t> read_com_file(const std::string& com_file)
                           const std::string& tail)
 {
     std::vector<uint8_t> image = read_com_file(program.com_file);
-    std::string path = program.cpu_module.empty() ? program_folder() + "/" + COM_MODULE : program.cpu_module;
+    std::string path = program.cpu_module.empty() ? module_folder() + "/" + COM_MODULE : program.cpu_module;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     auto run = handle != nullptr ? reinterpret_cast<RunComFunction>(dlsym(handle, COM_MODULE_ENTRY)) : nullptr;
     if (run == nullptr)
@@ -103,6 +103,30 @@ std::string program_folder()
         return ".";
     std::string exe(path, size_t(length));
     return exe.substr(0, exe.rfind('/'));
+}
+
+namespace {
+
+// `relative` to the program's folder, unless `file` lies beside the program (the build tree).
+std::string installed_folder(const char* relative, const char* file)
+{
+    std::string here = program_folder();
+    struct stat st;
+    if (stat((here + "/" + file).c_str(), &st) == 0)
+        return here;
+    return here + "/" + relative;
+}
+
+}  // namespace
+
+std::string module_folder()
+{
+    return installed_folder(VRATESET_MODULE_DIR_FROM_BIN, COM_MODULE);
+}
+
+std::string com_folder()
+{
+    return installed_folder(VRATESET_COM_DIR_FROM_BIN, "VRATESET.COM");
 }
 
 std::string command_tail(const std::vector<std::string>& args)

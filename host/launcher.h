@@ -43,8 +43,13 @@ struct Launch {
 // start: what runs it natively, and what a test does before it calls the program's code.
 void load_native_program(pc::Machine& machine, const std::string& program_path, const std::string& tail);
 
-// The folder the Linux program was started from (its modules and VRATESET.COM lie there).
+// The folder the Linux program was started from.
 std::string program_folder();
+// Where its modules (vrateset-com.so, vrateset-window.so) and its .COM files are: beside the
+// program in the build tree; installed, in the lib/vrateset and share/vrateset folders of
+// its prefix, found from the program's own place (so a prefix can be moved as a whole).
+std::string module_folder();
+std::string com_folder();
 
 // The command tail DOS passes for these arguments: each after a blank, quoted when it is
 // empty or holds a blank.

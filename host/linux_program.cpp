@@ -122,7 +122,7 @@ int host::run_linux_program(int argc, char** argv, const ProgramInfo& own)
     // --com=VRATETST.COM runs VRATETST, as C:\VRATETST.COM, its waits ending by themselves).
     const ProgramInfo* program = &own;
     if (options.com) {
-        the_launch.program.com_file = options.com->empty() ? host::program_folder() + "/" + own.name + ".COM" : *options.com;
+        the_launch.program.com_file = options.com->empty() ? host::com_folder() + "/" + own.name + ".COM" : *options.com;
         if (!host::check_com_file(the_launch.program.com_file, error))
             host::fail(error);
         if (const ProgramInfo* named = host::program_of_com_file(the_launch.program.com_file))

@@ -189,7 +189,8 @@ std::string host_help_text(const ProgramInfo& program)
         "                 when the script runs out while VRATESET still waits (nothing written);\n"
         "                 VRATETST's waits time out as with nobody there\n"
         "  --no-mouse     start the machine without a mouse driver\n"
-        "  --com[=FILE]   run the DOS program, " + name + ".COM (default: the one beside " + command + "),\n"
+        "  --com[=FILE]   run the DOS program, " + name + ".COM (default: the one that came with " + command +
+            "),\n"
         "                 on an emulated 386 instead of the native code; exit code 70 when it\n"
         "                 runs away (nothing kept)\n"
         "  --cpu=CPU      the processor --com's emulated CPU stands for: 8086 (also the 80186),\n"

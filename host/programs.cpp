@@ -19,14 +19,18 @@ const ProgramInfo PROGRAMS[] = {
     "  Exit codes: 0 usage or nothing saved, 1 invalid rate, 2 new rate set, 3 no chip or bad input.\n"},
 
     {"VRATETST", "vratetst", vratetst_main, false, false,
+    "  vratetst            the report: the card, the monitor's limits (EDID over DDC) and the\n"
+    "                      chip's rates for each resolution with their kHz\n"
     "  vratetst RES        set RES (640, 800, 1024, 1280) with a test pattern and measure the\n"
-    "                      refresh rate it gets; a key, or 10 seconds, ends it\n"
-    "  vratetst RES RATE   set rate index RATE (0-5) of RES as vrateset RES RATE does, measure it,\n"
-    "                      and keep it (Y, recorded in AUTOEXEC.BAT) or, for any other key or\n"
-    "                      after 15 seconds, put the previous rate back\n"
+    "                      refresh rate and horizontal frequency it gets; a key, or 10 seconds,\n"
+    "                      ends it\n"
+    "  vratetst RES RATE   set rate index RATE (0-5) of RES as vrateset RES RATE does (first\n"
+    "                      asking, when the monitor's EDID rules the rate out), measure it, and\n"
+    "                      keep it (Y, recorded in AUTOEXEC.BAT) or, for any other key or after\n"
+    "                      15 seconds, put the previous rate back\n"
     "  vratetst /?         its usage text (also -?, /h, -h)\n"
-    "  Exit codes: 0 measured or not kept, 2 new rate kept, 1 invalid rate, 3 no chip, bad input,\n"
-    "  no such mode or no retrace.\n"},
+    "  Exit codes: 0 report, measured or not kept, 2 new rate kept, 1 invalid rate, 3 no chip,\n"
+    "  bad input, no such mode or no retrace.\n"},
 };
 
 }  // namespace

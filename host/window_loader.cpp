@@ -17,7 +17,7 @@ namespace host {
 void WindowLoader::mode_set(pc::Machine& machine)
 {
     if (window_ == nullptr && machine.vga.graphics) {
-        std::string module = program_folder() + "/" + WINDOW_MODULE;
+        std::string module = module_folder() + "/" + WINDOW_MODULE;
         void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
         auto make = handle != nullptr ? reinterpret_cast<MakeWindowFrontEnd>(dlsym(handle, WINDOW_MODULE_ENTRY))
                                       : nullptr;

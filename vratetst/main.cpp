@@ -122,8 +122,9 @@ int main(int argc, char** argv)
     Font8x16 font;
     find_font(&font);
     draw_pattern(&mode);
-    // "1024x768", then ": 75.0 Hz, 60.0 kHz measured" after it, then the line's end.
-    char line[48];
+    // "1024x768", then ": 75.0 Hz, 60.0 kHz measured" after it, then the line's end: at most
+    // "1280x1024: 6553.5 Hz, 6553.5 kHz measured, interlaced.\n" (56 bytes with its NUL).
+    char line[64];
     char* end = put_resolution(line, field);
     draw_text_line(&mode, &font, 0, line, COLOUR_WHITE);
     Stopwatch watch;

@@ -22,15 +22,6 @@ const std::string NOT_CHANGED = "Refresh rate not changed.\n";
 const std::string SET = "New refresh rate set.\n";
 const std::string NO_LIMITS = "The monitor does not report its limits.\n";
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::string trimmed(const std::string& s)
 {
     size_t end = s.find_last_not_of(' ');

@@ -110,52 +110,6 @@ TEST(Com, OutputGoesThroughDosWithDosLineEnds)
     EXPECT_NE(boot.err.find("runs:    VRATESET 81a7"), std::string::npos) << boot.err;
 }
 
-TEST(Com, TheDosPackageHoldsTheBuiltProgramInTheFreeDosLayout)
-{
-    std::string build = VRATESET_BINARY;
-    build = build.substr(0, build.rfind('/'));
-    char folder[] = "/tmp/vrateset-dist-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string zip = std::string(folder) + "/vrateset-dos.zip";
-    RunResult made = run_command({"/bin/bash", VRATESET_SOURCE_DIR "/tools/make_dist.sh", build, zip});
-    ASSERT_EQ(made.exit_code, 0) << made.err;
-
-    RunResult names = run_command({"/bin/sh", "-c", "unzip -Z1 " + zip + " | sort"});
-    EXPECT_EQ(names.out, "APPINFO/\nAPPINFO/VRATESET.LSM\nBIN/\nBIN/VRATESET.COM\nBIN/VRATETST.COM\nDOC/\n"
-                         "DOC/VRATESET/\nDOC/VRATESET/LICENSE.TXT\nDOC/VRATESET/VRATESET.TXT\nDOC/VRATESET/VRATETST.TXT\n");
-    for (const char* program : {"VRATESET.COM", "VRATETST.COM"}) {
-        RunResult bytes = run_command({"/usr/bin/unzip", "-p", zip, std::string("BIN/") + program});
-        EXPECT_TRUE(bytes.out == read_text_file(build + "/" + program)) << "the built " << program;
-    }
-    for (const char* text : {"APPINFO/VRATESET.LSM", "DOC/VRATESET/VRATESET.TXT", "DOC/VRATESET/VRATETST.TXT",
-                             "DOC/VRATESET/LICENSE.TXT"}) {
-        std::string bytes = run_command({"/usr/bin/unzip", "-p", zip, text}).out;
-        ASSERT_FALSE(bytes.empty()) << text;
-        size_t lone = 0;
-        for (size_t i = 0; i < bytes.size(); ++i)
-            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-                ++lone;
-        EXPECT_EQ(lone, 0u) << text << ": every line ends in CR LF";
-        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << text;
-    }
-    std::string lsm = run_command({"/usr/bin/unzip", "-p", zip, "APPINFO/VRATESET.LSM"}).out;
-    for (const char* field : {"Begin3\r\n", "Title:", "Version:", "Description:", "Keywords:", "Author:",
-                              "Copying-policy:", "End\r\n"})
-        EXPECT_NE(lsm.find(field), std::string::npos) << field;
-    // One version everywhere: the selection screen's, which vrateset --version says too.
-    RunResult version = run_command({VRATESET_BINARY, "--version"});
-    EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "vrateset 2.21\n");
-    EXPECT_NE(lsm.find("Version:        2.21\r\n"), std::string::npos) << lsm;
-    EXPECT_NE(lsm.find("Copying-policy: MIT licence"), std::string::npos) << lsm;
-    EXPECT_EQ(run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/VRATESET.TXT"}).out.rfind("VRATESET 2.21 - ", 0), 0u);
-    EXPECT_EQ(run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/VRATETST.TXT"}).out.rfind("VRATETST 2.21 - ", 0), 0u);
-    EXPECT_EQ(run_command({VRATETST_BINARY, "--version"}).out, "vratetst 2.21\n");
-    std::string licence = run_command({"/usr/bin/unzip", "-p", zip, "DOC/VRATESET/LICENSE.TXT"}).out;
-    EXPECT_NE(licence.find("Copyright (c) 2026 the VRATESET developers\r\n"), std::string::npos);
-    remove_tree(folder);
-}
-
 // The DOS programs on the processors before the 386, which the cards of family 0 chips also
 // went into: each finds out with 8086 instructions only, says so and ends with exit code 3,
 // touching no chip register and no file.

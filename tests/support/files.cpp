@@ -47,3 +47,12 @@ void remove_tree(const std::string& path)
         unlink(path.c_str());
     }
 }
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 std::string read_text_file(const std::string& path);   // "" when the file cannot be read
 void write_text_file(const std::string& path, const std::string& text);
+
+// The lines of `text`, without their LF.
+std::vector<std::string> lines_of(const std::string& text);
 
 // Whether anything (a dangling link too) stands at `path`.
 bool path_exists(const std::string& path);
