@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,12 +110,15 @@ std::vector<std::string> section(const std::vector<std::string>& manual, const s
 // "TERM   text": the term and the column the text starts at; false for another line.
 bool term_line(const std::string& line, std::string& term, size_t& text_column)
 {
-    static const std::regex pattern("^( *)(\\S(?:.*?\\S)?)  +(\\S.*)$");
-    std::smatch m;
-    if (!std::regex_match(line, m, pattern))
+    size_t start = indent_of(line);
+    size_t gap = line.find("  ", start);
+    if (start == line.size() || gap == std::string::npos)
         return false;
-    term = m[2];
-    text_column = size_t(m.position(3));
+    size_t text = line.find_first_not_of(' ', gap);
+    if (text == std::string::npos)
+        return false;
+    term = line.substr(start, gap - start);
+    text_column = text;
     return true;
 }
 
