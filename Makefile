@@ -53,9 +53,10 @@ test: deps $(BUILD_DIR)/build.ninja $(SANITIZE_DIR)/build.ninja
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2 -E '$(SANITIZE_SKIPS)'
 
 # What the sanitizer tree leaves to build/, where each of these runs: the kill and load runs,
-# and the end-to-end cases of the .COM files on the emulated CPU ("com:"), whose code under test
-# is the 16-bit program, which no sanitizer sees (the same cases run natively in both trees).
-SANITIZE_SKIPS := Stress|^com:
+# and the cases of the .COM files on the emulated CPU (the end-to-end "com:" ones, and the unit
+# tests' VRATESET.COM and VRATETST.COM rows), whose code under test is the 16-bit program, which
+# no sanitizer sees; the same cases run natively in both trees.
+SANITIZE_SKIPS := Stress|^com:|/com( |$$)|/vratetst_com( |$$)
 
 check: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
