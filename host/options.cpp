@@ -183,8 +183,9 @@ std::string host_help_text(const ProgramInfo& program)
         + std::string(program.boots ? BOOT_HELP : "") +
         "  --headless     no window, even where a display is available\n"
         "  --events=SCRIPT  headless, with input from a script of actions separated by ';':\n"
-        "                 click X Y | key esc | key ctrl-c | key C (one character) | shot FILE.png |\n"
-        "                 wait SECONDS (the machine's time passes without input)\n"
+        "                 click X Y | key esc | key enter | key space | key ctrl-c |\n"
+        "                 key C (one character) | keys K1 K2 ... (typed ahead, all at once) |\n"
+        "                 shot FILE.png | wait SECONDS (the machine's time passes without input)\n"
         "                 each is delivered when the program next waits for input; exit code 125\n"
         "                 when the script runs out while VRATESET still waits (nothing written);\n"
         "                 VRATETST's waits time out as with nobody there\n"

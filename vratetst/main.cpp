@@ -56,19 +56,26 @@ const ProgramTexts TEXTS = {
 }
 
 // Before a rate the monitor's EDID says it cannot take: the monitor's range and what the rate
-// needs, and the question. True for Y; anything else, or nothing within 15 seconds, is No.
+// needs (on two lines for an interlaced rate, whose one line would pass 80 columns), and the
+// question. True for Y; anything else, or nothing within 15 seconds, is No. Keys typed ahead
+// are dropped after the answer: only a key pressed once the pattern shows may keep such a rate.
 __attribute__((noinline)) bool try_it_anyway(const MonitorLimits* monitor, uint16_t field, const RateTiming* timing)
 {
     char line[128];
     char* end = append(put_monitor_ranges(append(line, "The monitor takes "), monitor), "; ");
+    char* blank = end - 1;
     end = append(put_resolution(end, field), " at ");
     end = append(put_decimal(end, timing->hz, false), timing->interlaced ? " Hz interlaced needs " : " Hz needs ");
-    append(put_khz(end, timing->horizontal_hz), " kHz.\nTry it anyway (Y/N)?");
+    end = append(put_khz(end, timing->horizontal_hz), " kHz.");
+    if (timing->interlaced)
+        *blank = '\n';   // the longer line: without the break it passes 80 columns
+    append(end, "\nTry it anyway (Y/N)?");
     con_puts(line);
     Stopwatch watch;
     start_stopwatch(&watch);
     int key = wait_for_key(&watch, ASK_SECONDS);
     stop_stopwatch();
+    forget_keys();
     con_puts("\n");
     return (key | 0x20) == 'y';
 }
@@ -105,7 +112,10 @@ int main(int argc, char** argv)
         MonitorLimits monitor;
         read_monitor_limits(&monitor);
         RateTiming timing = rate_timing(refresh.family, field, rate);
-        if (!monitor_takes(&monitor, timing.horizontal_hz, timing.hz) && !try_it_anyway(&monitor, field, &timing))
+        // Asked only where the card has a mode to try it in (else it says so below).
+        TestMode probe;
+        if (!monitor_takes(&monitor, timing.horizontal_hz, timing.hz) && choose_test_mode(&probe, field) == 0 &&
+            !try_it_anyway(&monitor, field, &timing))
             end_test(&refresh, 0, false, "Refresh rate not changed.\n", 0);
     }
     // VRATESET RES RATE's checks and messages; it writes the chip.

@@ -104,7 +104,8 @@ void print_report(const RefreshState* refresh, const MonitorLimits* monitor)
     print_monitor(monitor);
     con_puts("\n");
     print_rates(refresh, monitor);
-    con_puts(monitor->known ? "* the current rate   ! outside the monitor's range   int.: interlaced\n"
-                            : "* the current rate   int.: interlaced\n");
-    con_puts("\nVRATETST Res measures a rate, VRATETST Res Rate tries one; /? says more.\n");
+    con_puts("* the current rate   int.: interlaced");
+    if (monitor->known)
+        con_puts("   ! outside the monitor's range");
+    con_puts("\n\nVRATETST Res measures a rate, Res Rate tries one; /? says more.\n");
 }

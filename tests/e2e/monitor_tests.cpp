@@ -169,18 +169,32 @@ TEST(Warning, BeforeARateTheMonitorCannotTake)
 {
     const std::string warning = "The monitor takes 30-70 kHz, 50-120 Hz; 1280x1024 at 75 Hz needs 80.0 kHz.\n"
                                 "Try it anyway (Y/N)?\n";
+    // An interlaced rate's line would pass 80 columns: it breaks after the monitor's ranges.
+    const std::string interlaced = "The monitor takes 30-38 kHz, 50-90 Hz;\n"
+                                   "1280x1024 at 87 Hz interlaced needs 46.6 kHz.\nTry it anyway (Y/N)?\n";
     struct Case {
         const char* events;
+        std::vector<std::string> args;
         int exit_code;
         std::string out;
     };
-    for (const Case& c : {Case{"key n", 0, warning + NOT_CHANGED}, Case{"key esc", 0, warning + NOT_CHANGED},
-                          Case{"wait 16; key y", 0, warning + NOT_CHANGED},
-                          Case{"key y; key n", 0, warning + NOT_CHANGED}, Case{"key Y; key y", 2, warning + SET}}) {
+    const std::vector<std::string> at_75 = {"--video-memory=2048", "1280", "3"};
+    for (const Case& c : {Case{"key n", at_75, 0, warning + NOT_CHANGED}, Case{"key esc", at_75, 0, warning + NOT_CHANGED},
+                          Case{"wait 16; key y", at_75, 0, warning + NOT_CHANGED},
+                          Case{"key y; key n", at_75, 0, warning + NOT_CHANGED},
+                          Case{"key Y; key y", at_75, 2, warning + SET},
+                          // A second Y typed ahead is no answer to the pattern's question.
+                          Case{"keys y y", at_75, 0, warning + NOT_CHANGED},
+                          Case{"key n", {"--monitor=svga15", "1280", "5"}, 0, interlaced + NOT_CHANGED},
+                          // No mode to try it in: no question, the card's answer.
+                          Case{"key y; key y", {"--video-memory=256", "1280", "3"}, 3,
+                               "The card has no mode for that resolution.\n"}}) {
         TempMachine m, reference;
         const std::string autoexec = m.autoexec();
         uint16_t before = m.refresh_word();
-        RunResult r = m.run_vratetst({"--video-memory=2048", std::string("--events=") + c.events, "1280", "3"});
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), std::string("--events=") + c.events);
+        RunResult r = m.run_vratetst(args);
         EXPECT_EQ(r.exit_code, c.exit_code) << c.events;
         EXPECT_EQ(r.out, c.out) << c.events;
         if (c.exit_code == 2) {
