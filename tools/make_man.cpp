@@ -15,6 +15,7 @@
 //   - a block that starts at the left margin otherwise is a paragraph;
 //   - anything else (a table, an indented example or list) is kept as it is set (.nf).
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
