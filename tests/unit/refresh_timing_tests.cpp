@@ -305,18 +305,19 @@ TEST_F(Vbe, ModeSetProgramsTheVerticalTotal)
         // family 0: 800 code 0 is 56 Hz; 1024 code 3 is 70 Hz
         {"30=c7,52=00,5b=00", 0x103, 625, 35.0},         {"30=c7,52=00,5b=0c", 0x105, 806, 56.4},
     };
+    auto lines = [&] {   // the registers hold the vertical total less 2
+        return (reg(0x06) | (reg(0x07) & 0x01) << 8 | (reg(0x07) & 0x20) << 4 | (reg(0x5E) & 0x01) << 10) + 2;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.chip) + ", mode " + std::to_string(c.mode));
         install_chip(c.chip);
         ASSERT_EQ(call(0x4F02, c.mode).ax, VBE_DONE);
-        uint16_t total = uint16_t(reg(0x06) | (reg(0x07) & 0x01) << 8 | (reg(0x07) & 0x20) << 4 | (reg(0x5E) & 0x01) << 10);
-        EXPECT_EQ(total + 2, c.lines);
+        EXPECT_EQ(lines(), c.lines);
         pc::Machine::VideoSignal signal = machine.video_signal();
         EXPECT_NEAR(signal.khz, c.khz, 0.05);
         EXPECT_NEAR(signal.khz * 1000, signal.hz * c.lines, 1.0) << "the horizontal rate is the vertical times the lines";
     }
     call(0x0003);
-    uint16_t total = uint16_t(reg(0x06) | (reg(0x07) & 0x01) << 8 | (reg(0x07) & 0x20) << 4 | (reg(0x5E) & 0x01) << 10);
-    EXPECT_EQ(total + 2, 449) << "text mode";
+    EXPECT_EQ(lines(), 449) << "text mode";
     EXPECT_NEAR(machine.video_signal().khz, 31.43, 0.005) << "70 Hz x 449 lines";
 }
